@@ -1,0 +1,21 @@
+# add_unit_test(<name> SOURCES <files...> [LIBS <targets...>] [INCLUDES <dirs...>]
+#               [LABELS <labels...>])
+#
+# A GoogleTest executable registered with CTest, one CTest entry per test case.
+# Unit tests are built in every kind of build, sanitizer builds included.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(add_unit_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  project_warnings(${name})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+  if(T_INCLUDES)
+    target_include_directories(${name} PRIVATE ${T_INCLUDES})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "unit;${T_LABELS}")
+endfunction()
