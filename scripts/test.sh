@@ -18,12 +18,15 @@ configure_and_build "$ROOT/build-asan" -DSANITIZE=address -DCMAKE_BUILD_TYPE=Deb
 configure_and_build "$ROOT/build-tsan" -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo
 set +e
 
-declare -A results
+step_names=()
+step_results=()
 run_step() {
   local name=$1; shift
   log "$name"
   "$@"
-  results[$name]=$?
+  local rc=$?
+  step_names+=("$name")
+  step_results+=("$rc")
 }
 
 ctest_in() {
@@ -49,7 +52,11 @@ fi
 
 log "summary"
 status=0
-for name in "${!results[@]}"; do
-  if [[ ${results[$name]} -eq 0 ]]; then echo "PASS  $name"; else echo "FAIL  $name"; status=1; fi
+for i in "${!step_names[@]}"; do
+  if [[ ${step_results[$i]} -eq 0 ]]; then
+    echo "PASS  ${step_names[$i]}"
+  else
+    echo "FAIL  ${step_names[$i]} (exit ${step_results[$i]})"; status=1
+  fi
 done
 exit $status
