@@ -1,0 +1,34 @@
+// One answer the simulated service gives to a request, and when.
+#pragma once
+
+#include <cstdint>
+#include <variant>
+
+#include "system_extensions/extension_request.h"
+#include "system_extensions/wall_clock.h"
+
+namespace sysext::sim {
+
+struct ReplacementAnswer {
+  ExtensionProperties existing;
+  ExtensionProperties replacement;
+};
+
+struct ApprovalAnswer {};
+
+struct FinishAnswer {
+  std::int64_t result = 0;
+};
+
+struct FailureAnswer {
+  RequestError error;
+};
+
+using AnswerKind = std::variant<ReplacementAnswer, ApprovalAnswer, FinishAnswer, FailureAnswer>;
+
+struct ScriptedAnswer {
+  Seconds delay{0.0};  // after submission
+  AnswerKind kind;
+};
+
+}  // namespace sysext::sim

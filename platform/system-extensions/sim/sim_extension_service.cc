@@ -1,0 +1,76 @@
+#include "system_extensions/sim/sim_extension_service.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+namespace sysext::sim {
+
+class SimExtensionRequest final : public ExtensionRequest {
+ public:
+  SimExtensionRequest(RequestKind kind, std::string identifier)
+      : kind_(kind), identifier_(std::move(identifier)) {}
+
+  RequestKind kind() const override { return kind_; }
+  const std::string& identifier() const override { return identifier_; }
+  void setDelegate(RequestDelegate* delegate) override { delegate_ = delegate; }
+  RequestDelegate* delegate() const { return delegate_; }
+
+ private:
+  RequestKind kind_;
+  std::string identifier_;
+  RequestDelegate* delegate_ = nullptr;
+};
+
+SimExtensionService::SimExtensionService(SimMainRunLoop& mainLoop, const WallClock& clock,
+                                         std::vector<ScriptedAnswer> script)
+    : mainLoop_(mainLoop), clock_(clock), script_(std::move(script)) {}
+
+SimExtensionService::~SimExtensionService() = default;
+
+std::unique_ptr<ExtensionRequest> SimExtensionService::activationRequest(const std::string& identifier) {
+  return std::make_unique<SimExtensionRequest>(RequestKind::activation, identifier);
+}
+
+std::unique_ptr<ExtensionRequest> SimExtensionService::deactivationRequest(const std::string& identifier) {
+  return std::make_unique<SimExtensionRequest>(RequestKind::deactivation, identifier);
+}
+
+void SimExtensionService::submitRequest(std::unique_ptr<ExtensionRequest> request) {
+  if (!request) throw std::invalid_argument("submitRequest: no request");
+  auto* own = dynamic_cast<SimExtensionRequest*>(request.get());
+  if (!own) throw std::invalid_argument("submitRequest: request was not created by this service");
+  request.release();
+  std::shared_ptr<SimExtensionRequest> submitted(own);
+  submitted_.push_back(submitted);
+
+  const WallTime submittedAt = clock_.now();
+  // A later answer never overtakes an earlier one, whatever their delays.
+  Seconds latest{0.0};
+  for (const ScriptedAnswer& answer : script_) {
+    latest = std::max(latest, answer.delay);
+    mainLoop_.postAt(submittedAt + latest, [this, submitted, kind = answer.kind] { deliver(*submitted, kind); });
+  }
+}
+
+void SimExtensionService::deliver(const SimExtensionRequest& request, const AnswerKind& answer) {
+  RequestDelegate* delegate = request.delegate();
+  if (!delegate) return;  // nobody listens: the answer is dropped
+  std::visit(
+      [&](const auto& a) {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, ReplacementAnswer>) {
+          replacementActions_.push_back(delegate->actionForReplacingExtension(request, a.existing, a.replacement));
+        } else if constexpr (std::is_same_v<A, ApprovalAnswer>) {
+          delegate->requestNeedsUserApproval(request);
+        } else if constexpr (std::is_same_v<A, FinishAnswer>) {
+          delegate->requestDidFinishWithResult(request, a.result);
+        } else {
+          delegate->requestDidFailWithError(request, a.error);
+        }
+      },
+      answer);
+}
+
+}  // namespace sysext::sim

@@ -1,0 +1,59 @@
+#include "system_extensions/sim/sim_main_run_loop.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sysext::sim {
+
+SimMainRunLoop::SimMainRunLoop(const WallClock& clock) : clock_(clock) {}
+
+void SimMainRunLoop::post(Task task) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(task));
+  }
+  wake_.notify_all();
+}
+
+void SimMainRunLoop::postAt(WallTime when, Task task) {
+  {
+    std::lock_guard lock(mutex_);
+    TimedTask timed{when, nextSequence_++, std::move(task)};
+    auto later = std::upper_bound(timed_.begin(), timed_.end(), timed,
+                                  [](const TimedTask& a, const TimedTask& b) {
+                                    return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
+                                  });
+    timed_.insert(later, std::move(timed));
+  }
+  wake_.notify_all();
+}
+
+void SimMainRunLoop::queueDueTasksLocked(WallTime now) {
+  auto firstPending = timed_.begin();
+  while (firstPending != timed_.end() && !(now < firstPending->due)) {
+    queue_.push_back(std::move(firstPending->task));
+    ++firstPending;
+  }
+  timed_.erase(timed_.begin(), firstPending);
+}
+
+void SimMainRunLoop::runOnce(WallTime limitDate) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    const WallTime now = clock_.now();
+    queueDueTasksLocked(now);
+    if (!queue_.empty()) {
+      std::deque<Task> batch;
+      batch.swap(queue_);
+      lock.unlock();
+      for (Task& task : batch) task();
+      return;
+    }
+    if (!(now < limitDate)) return;
+    WallTime wakeAt = limitDate;
+    if (!timed_.empty() && timed_.front().due < wakeAt) wakeAt = timed_.front().due;
+    wake_.wait_for(lock, wakeAt - now);
+  }
+}
+
+}  // namespace sysext::sim
