@@ -1,0 +1,37 @@
+# libuiohook as a shared library, built beside the addon that loads it.
+# A dependency: no -Werror, its own warnings silenced, headers used as SYSTEM.
+if(APPLE)
+  file(GLOB _uiohook_sources ${LIBUIOHOOK_DIR}/src/darwin/*.c)
+else()
+  file(GLOB _uiohook_sources ${LIBUIOHOOK_DIR}/src/x11/*.c)
+endif()
+add_library(uiohook SHARED ${LIBUIOHOOK_DIR}/src/logger.c ${_uiohook_sources})
+target_include_directories(uiohook SYSTEM
+  PUBLIC ${LIBUIOHOOK_DIR}/include
+  PRIVATE ${LIBUIOHOOK_DIR}/src)
+target_compile_options(uiohook PRIVATE -w)
+set_target_properties(uiohook PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/keywatch
+  C_VISIBILITY_PRESET default)
+
+if(APPLE)
+  target_include_directories(uiohook SYSTEM PRIVATE ${LIBUIOHOOK_DIR}/src/darwin)
+  target_compile_definitions(uiohook PRIVATE USE_APPLICATION_SERVICES USE_IOKIT USE_OBJC)
+  target_link_libraries(uiohook PRIVATE
+    "-framework ApplicationServices" "-framework Carbon" "-framework IOKit"
+    "-framework CoreFoundation" objc)
+  set_target_properties(uiohook PROPERTIES
+    INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON)
+else()
+  find_package(X11 REQUIRED)
+  if(NOT X11_Xtst_FOUND)
+    message(FATAL_ERROR "libXtst not found: install libxtst-dev")
+  endif()
+  target_include_directories(uiohook SYSTEM PRIVATE ${LIBUIOHOOK_DIR}/src/x11)
+  # USE_EVDEV: evdev key codes (without it every key code above 96 is wrong).
+  # USE_XTEST: events are posted through XTest.
+  # Not USE_XRANDR (it opens an X connection of its own at load) nor USE_XT
+  # (it ends the process with status 1 when there is no display).
+  target_compile_definitions(uiohook PRIVATE USE_EVDEV USE_XTEST)
+  target_link_libraries(uiohook PRIVATE X11::X11 X11::Xtst Threads::Threads)
+endif()

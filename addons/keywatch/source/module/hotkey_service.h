@@ -1,0 +1,27 @@
+// The addon's process-wide hotkey objects: the registry, the dispatcher that
+// libuiohook's callback reaches, and the hook controller.
+#pragma once
+
+#include "event_dispatcher.h"
+#include "hook_controller.h"
+#include "hotkey_registry.h"
+#include "threadsafe_callback_port.h"
+#include "uiohook_backend.h"
+
+namespace keywatch {
+
+struct HotkeyService {
+  HotkeyService() { UiohookBackend::connect(dispatcher, controller); }
+
+  ThreadsafeCallbackPort port;
+  HotkeyRegistry registry{port};
+  EventDispatcher dispatcher{registry, port};
+  UiohookBackend backend;
+  HookController controller{backend};
+};
+
+// Created on first use (at module registration) and never destroyed: a hook
+// thread can outlive the script environment.
+HotkeyService& hotkeyService();
+
+}  // namespace keywatch
