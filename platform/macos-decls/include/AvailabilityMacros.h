@@ -1,0 +1,3 @@
+// Stand-in: same switches as <Availability.h>.
+#pragma once
+#include <Availability.h>

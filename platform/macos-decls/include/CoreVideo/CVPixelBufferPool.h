@@ -1,0 +1,26 @@
+// Stand-in: pools of reusable pixel buffers.
+#pragma once
+#include <CoreVideo/CVPixelBuffer.h>
+
+CF_EXTERN_C_BEGIN
+CF_ASSUME_NONNULL_BEGIN
+CF_IMPLICIT_BRIDGING_ENABLED
+
+typedef struct CV_BRIDGED_TYPE(id) __CVPixelBufferPool *CVPixelBufferPoolRef;
+
+CV_EXPORT const CFStringRef kCVPixelBufferPoolMinimumBufferCountKey;
+CV_EXPORT const CFStringRef kCVPixelBufferPoolMaximumBufferAgeKey;
+CV_EXPORT const CFStringRef kCVPixelBufferPoolAllocationThresholdKey;
+
+CV_EXPORT CFTypeID CVPixelBufferPoolGetTypeID(void);
+CV_EXPORT CVPixelBufferPoolRef _Nullable CVPixelBufferPoolRetain(CVPixelBufferPoolRef _Nullable pixelBufferPool);
+CV_EXPORT void CVPixelBufferPoolRelease(CF_CONSUMED CVPixelBufferPoolRef _Nullable pixelBufferPool);
+CV_EXPORT CVReturn CVPixelBufferPoolCreate(CFAllocatorRef _Nullable allocator, CFDictionaryRef _Nullable poolAttributes, CFDictionaryRef _Nullable pixelBufferAttributes, CF_RETURNS_RETAINED CVPixelBufferPoolRef _Nullable * _Nonnull poolOut);
+CV_EXPORT CVReturn CVPixelBufferPoolCreatePixelBuffer(CFAllocatorRef _Nullable allocator, CVPixelBufferPoolRef pixelBufferPool, CF_RETURNS_RETAINED CVPixelBufferRef _Nullable * _Nonnull pixelBufferOut);
+CV_EXPORT CVReturn CVPixelBufferPoolCreatePixelBufferWithAuxAttributes(CFAllocatorRef _Nullable allocator, CVPixelBufferPoolRef pixelBufferPool, CFDictionaryRef _Nullable auxAttributes, CF_RETURNS_RETAINED CVPixelBufferRef _Nullable * _Nonnull pixelBufferOut);
+CV_EXPORT CFDictionaryRef _Nullable CVPixelBufferPoolGetAttributes(CVPixelBufferPoolRef pool);
+CV_EXPORT CFDictionaryRef _Nullable CVPixelBufferPoolGetPixelBufferAttributes(CVPixelBufferPoolRef pool);
+
+CF_IMPLICIT_BRIDGING_DISABLED
+CF_ASSUME_NONNULL_END
+CF_EXTERN_C_END
