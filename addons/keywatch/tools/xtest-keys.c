@@ -4,7 +4,8 @@
  * Reads one command a line from standard input and answers each with one
  * line, "ok <t>" where <t> is the monotonic clock in nanoseconds taken just
  * before the event was sent (0 for commands that send none), or
- * "error <text>":
+ * "error <text>". Each event is sent with a round trip, so it has reached
+ * the server (and its recording clients) when the answer comes:
  *   down <keycode>   key goes down
  *   up <keycode>     key goes up
  *   sync             waits until the server has processed everything sent
@@ -51,7 +52,10 @@ int main(void) {
       } else {
         unsigned long long sent = monotonic_ns();
         XTestFakeKeyEvent(display, keycode, strcmp(command, "down") == 0, CurrentTime);
-        XFlush(display);
+        /* A round trip rather than a flush: the server passes recorded
+         * input on to XRecord clients only when it flushes its output to
+         * some client, and a faked event alone sends nothing back. */
+        XSync(display, False);
         printf("ok %llu\n", sent);
       }
     } else {

@@ -1,0 +1,36 @@
+/** Modifier groups a hotkey requires; absent flags count as false. */
+export interface HotkeyModifiers {
+  shift?: boolean;
+  ctrl?: boolean;
+  alt?: boolean;
+  /** The Command (Super) keys. */
+  meta?: boolean;
+}
+
+export interface Hotkey {
+  /** A key name such as "KeyA", "F5", "ArrowUp" or "MediaPlayPause". */
+  key: string;
+  /** Required; the modifiers that must be held (at least these). */
+  modifiers: HotkeyModifiers;
+  /** Fire when the key goes down or when it goes up. */
+  eventType: 'registerKeydown' | 'registerKeyup';
+  /** Called with no arguments on the script thread each time the hotkey fires. */
+  callback: () => void;
+}
+
+/** Starts the global keyboard hook; hotkeys fire only while it runs. */
+export function startHook(): undefined;
+/** Stops the hook; registered hotkeys stay registered. */
+export function stopHook(): undefined;
+/**
+ * Registers a hotkey. Key names resolve once the hook has been started.
+ * Returns false (and prints a line) for an unknown key name or event type.
+ */
+export function registerCallback(hotkey: Hotkey): boolean;
+/**
+ * Removes every key-down hotkey on the key or, if there is none, every
+ * key-up hotkey on it. Returns false (and prints a line) for an unknown key.
+ */
+export function unregisterCallback(hotkey: Pick<Hotkey, 'key'>): undefined | false;
+/** Removes every hotkey. */
+export function unregisterAllCallbacks(): undefined;

@@ -1,0 +1,110 @@
+'use strict';
+// A private X server (Xvfb) for the end-to-end tests, and key injection into
+// it through the xtest-keys helper.
+const { spawn } = require('child_process');
+const path = require('path');
+const readline = require('readline');
+
+const buildDir = process.env.VANTORA_BUILD_DIR || path.join(__dirname, '..', '..', '..', '..', 'build');
+const xtestKeysPath = path.join(buildDir, 'addons', 'keywatch', 'xtest-keys');
+
+// X key codes of the evdev keyboard map that Xvfb uses.
+const X = Object.freeze({
+  A: 38, B: 56, F12: 96,
+  ControlL: 37, ControlR: 105, ShiftL: 50, AltL: 64, SuperL: 133,
+});
+
+function withTimeout(promise, ms, what) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms: ${what}`)), ms);
+  });
+  return Promise.race([promise, timeout]).finally(() => clearTimeout(timer));
+}
+
+// Starts Xvfb on a display number it picks itself (free by construction).
+// Short auto-repeat settings let a test produce held-key repeats quickly.
+//
+// The server runs under a small shell that stops it when told to, or once
+// this process has gone: a process that has loaded libuiohook keeps a
+// connection to the display until its very end (its library destructor
+// closes it), and Xlib ends a process whose server went away under it.
+const KEEPER_SCRIPT = `
+Xvfb "$@" & server=$!
+trap 'kill $server 2>/dev/null; wait $server; exit 0' TERM
+while kill -0 $PPID 2>/dev/null; do sleep 0.2 & wait $!; done
+kill $server 2>/dev/null; wait $server
+`;
+
+async function startVirtualDisplay({ repeatDelayMs = 100, repeatIntervalMs = 25 } = {}) {
+  const args = [
+    '-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', '640x480x24',
+    '-ardelay', String(repeatDelayMs), '-arinterval', String(repeatIntervalMs),
+  ];
+  const keeper = spawn('/bin/sh', ['-c', KEEPER_SCRIPT, 'sh', ...args],
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const exited = new Promise((resolve) => keeper.once('exit', resolve));
+  const ready = new Promise((resolve, reject) => {
+    let text = '';
+    keeper.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(`:${text.trim()}`);
+    });
+    keeper.once('error', reject);
+    keeper.stdio[3].once('end', () => reject(new Error('Xvfb ended before it was ready (is xvfb installed?)')));
+  });
+  const display = await withTimeout(ready, 30000, 'Xvfb start-up');
+  keeper.stdio[3].destroy();
+  keeper.unref();
+  return {
+    display,
+    // Stops the server now. Only for processes that never loaded libuiohook.
+    async stop() {
+      keeper.kill('SIGTERM');
+      await withTimeout(exited, 10000, 'Xvfb shut-down');
+    },
+  };
+}
+
+// Sends key events through XTest, one command at a time; each answer comes
+// once the event has reached the server.
+class KeyInjector {
+  constructor(display) {
+    this.child = spawn(xtestKeysPath, [], {
+      env: { ...process.env, DISPLAY: display },
+      stdio: ['pipe', 'pipe', 'inherit'],
+    });
+    this.exited = new Promise((resolve) => this.child.once('exit', resolve));
+    this.answers = [];
+    this.waiting = [];
+    readline.createInterface({ input: this.child.stdout }).on('line', (line) => {
+      const waiter = this.waiting.shift();
+      if (waiter) waiter(line); else this.answers.push(line);
+    });
+  }
+
+  // Returns the monotonic time (ns, as a BigInt) taken just before sending.
+  async send(command) {
+    this.child.stdin.write(`${command}\n`);
+    const line = this.answers.length
+      ? this.answers.shift()
+      : await withTimeout(new Promise((resolve) => this.waiting.push(resolve)), 10000, command);
+    if (!line.startsWith('ok ')) throw new Error(`xtest-keys: ${line}`);
+    return BigInt(line.slice(3));
+  }
+
+  down(keycode) { return this.send(`down ${keycode}`); }
+  up(keycode) { return this.send(`up ${keycode}`); }
+
+  async press(...keycodes) {
+    for (const code of keycodes) await this.down(code);
+    for (const code of [...keycodes].reverse()) await this.up(code);
+  }
+
+  async close() {
+    this.child.stdin.end();
+    await withTimeout(this.exited, 10000, 'xtest-keys exit');
+  }
+}
+
+module.exports = { X, startVirtualDisplay, KeyInjector, withTimeout, xtestKeysPath };
