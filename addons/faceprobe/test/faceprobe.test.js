@@ -83,6 +83,7 @@ test('unreadable files and fonts without a family name give undefined and one st
   const cases = [
     [missing, `faceprobe: Failed to fetch font info ${missing}`],
     [fixture('not-a-font.ttf'), `faceprobe: Failed to fetch font info ${fixture('not-a-font.ttf')}`],
+    [fixture('truncated.ttf'), `faceprobe: Failed to fetch font info ${fixture('truncated.ttf')}`],
     [fixtures, `faceprobe: Failed to fetch font info ${fixtures}`],
     ['', 'faceprobe: Failed to fetch font info '],
     // A NUL inside the path must not open the file named by its first part.

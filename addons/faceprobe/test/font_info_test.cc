@@ -61,6 +61,7 @@ TEST(FontInfo, GivesNullForWhatFreeTypeCannotOpen) {
   const std::string cases[] = {
       kFixtures + "/missing.ttf",
       kFixtures + "/not-a-font.ttf",
+      kFixtures + "/truncated.ttf",
       kFixtures,  // a directory
       "",
   };
