@@ -1,7 +1,7 @@
 'use strict';
 // node bench.js FILE-LIST ROUNDS: per-file cost of getFontInfo against the
 // bare C++ loop (faceprobe-bench-loop) and fontkit reading the same two
-// names. Every run does one untimed warm-up pass, then ROUNDS timed passes.
+// names. Each does one untimed warm-up pass, then ROUNDS timed passes.
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -22,18 +22,22 @@ function summary(samplesNs) {
   return { medianUs: at(0.5) / 1e3, p99Us: at(0.99) / 1e3, totalMs: total / 1e6 };
 }
 
-function timeEach(probe) {
+// One untimed pass (to count named files and warm the page cache), then the
+// timed passes are run by round().
+function runner(probe) {
   let named = 0;
   for (const file of files) if (probe(file)) named++;
   const samples = [];
-  for (let round = 0; round < rounds; round++) {
-    for (const file of files) {
-      const start = process.hrtime.bigint();
-      probe(file);
-      samples.push(Number(process.hrtime.bigint() - start));
-    }
-  }
-  return { named, ...summary(samples) };
+  return {
+    round() {
+      for (const file of files) {
+        const start = process.hrtime.bigint();
+        probe(file);
+        samples.push(Number(process.hrtime.bigint() - start));
+      }
+    },
+    result: () => ({ named, ...summary(samples) }),
+  };
 }
 
 function faceprobeNames(file) {
@@ -51,19 +55,34 @@ function fontkitNames(file) {
   }
 }
 
-function cppLoop() {
+// The C++ loop runs in its own process, one timed pass per start.
+function cppRunner() {
   const loop = path.join(buildDir, 'bench', 'faceprobe', 'faceprobe-bench-loop');
-  const run = spawnSync(loop, [listFile, String(rounds)], { encoding: 'utf8', maxBuffer: 1 << 28 });
-  if (run.status !== 0) throw new Error(`${loop} failed: ${run.stderr || run.error}`);
-  const result = JSON.parse(run.stdout);
-  return { named: result.named, ...summary(result.samples_ns) };
+  let named = 0;
+  const samples = [];
+  return {
+    round() {
+      const run = spawnSync(loop, [listFile, '1'], { encoding: 'utf8', maxBuffer: 1 << 28 });
+      if (run.status !== 0) throw new Error(`${loop} failed: ${run.stderr || run.error}`);
+      const result = JSON.parse(run.stdout);
+      named = result.named;
+      samples.push(...result.samples_ns);
+    },
+    result: () => ({ named, ...summary(samples) }),
+  };
 }
 
-const results = {
-  'C++ loop': cppLoop(),
-  getFontInfo: timeEach(faceprobeNames),
-  fontkit: timeEach(fontkitNames),
+// The three take turns pass by pass, so that a change in the machine's load
+// falls on all of them alike.
+const runners = {
+  'C++ loop': cppRunner(),
+  getFontInfo: runner(faceprobeNames),
+  fontkit: runner(fontkitNames),
 };
+for (let round = 0; round < rounds; round++) {
+  for (const r of Object.values(runners)) r.round();
+}
+const results = Object.fromEntries(Object.entries(runners).map(([name, r]) => [name, r.result()]));
 
 const fmt = (x, digits = 1) => x.toFixed(digits).padStart(10);
 console.log(`${files.length} font files, ${rounds} timed passes each\n`);
