@@ -1,0 +1,53 @@
+// lensbridge-setup-sim: lensbridge-setup over the simulated system-extension
+// service, scripted from the command line (see SimOptions.h).
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "LensbridgeSetup.h"
+#include "SimOptions.h"
+#include "system_extensions/sim/file_unified_log.h"
+#include "system_extensions/sim/sim_extension_service.h"
+#include "system_extensions/sim/sim_main_run_loop.h"
+#include "system_extensions/sim/sim_operating_system.h"
+#include "system_extensions/standard_process_exit.h"
+#include "system_extensions/stdio_output.h"
+#include "system_extensions/system_wall_clock.h"
+
+namespace {
+
+constexpr int kExitStatusUsage = 64;
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "lensbridge-setup-sim: %s; %s\n", message.c_str(), simUsage);
+  return kExitStatusUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimOptions options;
+  try {
+    options = parseSimOptions(std::vector<std::string>(argv, argv + argc));
+  } catch (const SimUsageError& error) {
+    return usageError(error.what());
+  }
+
+  std::unique_ptr<sysext::sim::FileUnifiedLog> log;
+  try {
+    log = std::make_unique<sysext::sim::FileUnifiedLog>(options.logPath);
+  } catch (const std::exception& error) {
+    return usageError(error.what());
+  }
+
+  sysext::SystemWallClock clock;
+  sysext::sim::SimMainRunLoop mainLoop(clock);
+  sysext::sim::SimOperatingSystem operatingSystem(options.osVersion);
+  sysext::sim::SimExtensionService service(mainLoop, clock, std::move(options.answers));
+  sysext::StdioOutput output;
+  sysext::StandardProcessExit processExit;
+
+  const InstallerPlatform platform{operatingSystem, service, mainLoop, mainLoop, clock, output, *log, processExit};
+  return runLensbridgeSetup(platform, options.toolArguments);
+}

@@ -1,0 +1,106 @@
+#include "FakeInstallerPlatform.h"
+
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+class FakeRequest final : public sysext::ExtensionRequest {
+ public:
+  FakeRequest(sysext::RequestKind kind, std::string identifier) : kind_(kind), identifier_(std::move(identifier)) {}
+
+  sysext::RequestKind kind() const override { return kind_; }
+  const std::string& identifier() const override { return identifier_; }
+  void setDelegate(sysext::RequestDelegate* delegate) override { delegate_ = delegate; }
+  sysext::RequestDelegate* delegate() const { return delegate_; }
+
+ private:
+  sysext::RequestKind kind_;
+  std::string identifier_;
+  sysext::RequestDelegate* delegate_ = nullptr;
+};
+
+}  // namespace
+
+std::optional<sysext::ReplacementAction> deliverAnswer(sysext::RequestDelegate& delegate,
+                                                      const sysext::ExtensionRequest& request,
+                                                      const sysext::sim::AnswerKind& answer) {
+  return std::visit(
+      [&](const auto& a) -> std::optional<sysext::ReplacementAction> {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, sysext::sim::ReplacementAnswer>) {
+          return delegate.actionForReplacingExtension(request, a.existing, a.replacement);
+        } else if constexpr (std::is_same_v<A, sysext::sim::ApprovalAnswer>) {
+          delegate.requestNeedsUserApproval(request);
+        } else if constexpr (std::is_same_v<A, sysext::sim::FinishAnswer>) {
+          delegate.requestDidFinishWithResult(request, a.result);
+        } else {
+          delegate.requestDidFailWithError(request, a.error);
+        }
+        return std::nullopt;
+      },
+      answer);
+}
+
+FakeInstallerPlatform::FakeInstallerPlatform() : time(sysext::Seconds(1'000'000.0)) {}
+FakeInstallerPlatform::~FakeInstallerPlatform() = default;
+
+bool FakeInstallerPlatform::runNextTask() {
+  if (queue.empty()) return false;
+  sysext::Task task = std::move(queue.front());
+  queue.pop_front();
+  task();
+  if (afterEachTask) afterEachTask();
+  return true;
+}
+
+bool FakeInstallerPlatform::isAtLeast(const sysext::OperatingSystemVersion& version) const {
+  return !(osVersion < version);
+}
+
+std::unique_ptr<sysext::ExtensionRequest> FakeInstallerPlatform::activationRequest(const std::string& identifier) {
+  return std::make_unique<FakeRequest>(sysext::RequestKind::activation, identifier);
+}
+
+std::unique_ptr<sysext::ExtensionRequest> FakeInstallerPlatform::deactivationRequest(const std::string& identifier) {
+  return std::make_unique<FakeRequest>(sysext::RequestKind::deactivation, identifier);
+}
+
+void FakeInstallerPlatform::submitRequest(std::unique_ptr<sysext::ExtensionRequest> request) {
+  auto* fake = dynamic_cast<FakeRequest*>(request.get());
+  if (!fake) throw std::invalid_argument("not a request of the fake service");
+  submissions.push_back({fake->kind(), fake->identifier(), fake->delegate(), time});
+  submittedRequests.push_back(std::move(request));
+  if (onSubmit) onSubmit(*fake);
+}
+
+void FakeInstallerPlatform::post(sysext::Task task) { queue.push_back(std::move(task)); }
+
+void FakeInstallerPlatform::runOnce(sysext::WallTime limitDate) {
+  passes.push_back({time, limitDate});
+  const sysext::WallTime startedAt = time;
+  const sysext::WallTime waitsUntil = passDuration ? startedAt + *passDuration : limitDate;
+  const bool answerPending = nextAnswer_ < answers.size() && !submissions.empty();
+  const sysext::WallTime due = answerPending ? submissions.back().at + answers[nextAnswer_].delay : waitsUntil;
+
+  if (!queue.empty()) {
+    for (std::size_t count = queue.size(); count > 0; --count) runNextTask();
+  } else if (answerPending && !(waitsUntil < due)) {
+    if (time < due) time = due;
+    auto* request = static_cast<FakeRequest*>(submittedRequests.back().get());
+    const sysext::sim::AnswerKind answer = answers[nextAnswer_++].kind;
+    if (request->delegate()) {
+      if (auto action = deliverAnswer(*request->delegate(), *request, answer)) replacementActions.push_back(*action);
+    }
+  } else {
+    time = waitsUntil;
+  }
+  if (passDuration) time = startedAt + *passDuration;
+}
+
+void FakeInstallerPlatform::exit(int status) {
+  if (exitStatus) throw std::logic_error("exit called twice");
+  exitStatus = status;
+  exitedAt = time;
+}
