@@ -19,3 +19,11 @@ std::uint64_t hostTimeNanoseconds() { return read(CLOCK_MONOTONIC); }
 std::uint64_t threadCpuNanoseconds() { return read(CLOCK_THREAD_CPUTIME_ID); }
 
 }  // namespace camera::standin
+
+namespace camera::standin {
+
+MediaTime MonotonicHostClock::now() const {
+  return makeMediaTime(static_cast<int64_t>(hostTimeNanoseconds()), kHostTimeScale);
+}
+
+}  // namespace camera::standin

@@ -5,11 +5,21 @@
 
 #include <cstdint>
 
+#include "camera/HostClock.h"
+
 namespace camera::standin {
+
+inline constexpr int32_t kHostTimeScale = 1'000'000'000;
 
 std::uint64_t hostTimeNanoseconds();
 
 // CPU time used so far by the calling thread, in nanoseconds.
 std::uint64_t threadCpuNanoseconds();
+
+// Host time as a media time: nanoseconds over a timescale of 10^9.
+class MonotonicHostClock final : public HostClock {
+ public:
+  MediaTime now() const override;
+};
 
 }  // namespace camera::standin

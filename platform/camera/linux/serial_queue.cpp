@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -38,7 +39,17 @@ RepeatingTimer::~RepeatingTimer() {
   // timers whose destructors take it.
 }
 
-void RepeatingTimer::schedule(std::uint64_t firstDeadlineNs, std::uint64_t intervalNs) {
+void RepeatingTimer::schedule(double intervalSeconds, double /*leewaySeconds*/) {
+  const double ns = intervalSeconds * 1e9;
+  // Not-a-number and intervals under a nanosecond become one nanosecond;
+  // anything past a century is clamped there.
+  constexpr double kMaxNs = 3.2e18;
+  const std::uint64_t intervalNs =
+      !(ns >= 1.0) ? 1 : static_cast<std::uint64_t>(std::llround(std::min(ns, kMaxNs)));
+  scheduleAt(hostTimeNanoseconds(), intervalNs);
+}
+
+void RepeatingTimer::scheduleAt(std::uint64_t firstDeadlineNs, std::uint64_t intervalNs) {
   std::lock_guard lock(queue_->mutex_);
   firstDeadlineNs_ = firstDeadlineNs;
   intervalNs_ = std::max<std::uint64_t>(intervalNs, 1);
@@ -122,6 +133,45 @@ void SerialQueue::async(std::function<void()> work) {
   wake_.notify_all();
 }
 
+bool SerialQueue::sync(const std::function<void()>& work) {
+  if (isCurrent()) {
+    work();
+    return true;
+  }
+  struct Done {
+    std::mutex mutex;
+    std::condition_variable cond;
+    bool ran = false;
+    bool finished = false;
+  };
+  auto done = std::make_shared<Done>();
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    // The item signals even when shutdown() drops it unrun.
+    struct Signal {
+      std::shared_ptr<Done> done;
+      ~Signal() {
+        if (!done) return;
+        std::lock_guard lock(done->mutex);
+        done->finished = true;
+        done->cond.notify_all();
+      }
+    };
+    auto signal = std::make_shared<Signal>();
+    signal->done = done;
+    work_.push_back([&work, signal, done] {
+      work();
+      std::lock_guard lock(done->mutex);
+      done->ran = true;
+    });
+    wake_.notify_all();
+  }
+  std::unique_lock lock(done->mutex);
+  done->cond.wait(lock, [&] { return done->finished; });
+  return done->ran;
+}
+
 void SerialQueue::asyncAt(std::uint64_t deadlineNs, std::function<void()> work) {
   std::lock_guard lock(mutex_);
   if (stopping_) return;
@@ -194,6 +244,7 @@ void SerialQueue::run() {
     const std::uint64_t cpuBefore = observer ? threadCpuNanoseconds() : 0;
     item();
     if (observer) (*observer)(threadCpuNanoseconds() - cpuBefore);
+    observer.reset();
     lock.lock();
   };
 

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "camera/Dispatch.h"
+
 namespace camera::standin {
 
 class SerialQueue;
@@ -31,20 +33,24 @@ class SerialQueue;
 // future ticks (a tick already running finishes) and drops the handlers, so
 // whatever the handler holds is released. Dropping the last reference to a
 // timer cancels it.
-class RepeatingTimer : public std::enable_shared_from_this<RepeatingTimer> {
+class RepeatingTimer final : public camera::RepeatingTimer,
+                             public std::enable_shared_from_this<RepeatingTimer> {
  public:
   using Handler = std::function<void()>;
 
-  ~RepeatingTimer();
+  ~RepeatingTimer() override;
   RepeatingTimer(const RepeatingTimer&) = delete;
   RepeatingTimer& operator=(const RepeatingTimer&) = delete;
 
+  // First deadline: now. The interval is rounded to whole nanoseconds; there
+  // is never any leeway.
+  void schedule(double intervalSeconds, double leewaySeconds) override;
   // First deadline in host-clock nanoseconds; interval in nanoseconds (> 0).
-  void schedule(std::uint64_t firstDeadlineNs, std::uint64_t intervalNs);
-  void setEventHandler(Handler handler);
+  void scheduleAt(std::uint64_t firstDeadlineNs, std::uint64_t intervalNs);
+  void setEventHandler(Handler handler) override;
   void setCancelHandler(Handler handler);
-  void resume();
-  void cancel();
+  void resume() override;
+  void cancel() override;
   bool isCancelled() const;
 
   // Ticks run so far, and deadlines that were skipped because the queue was
@@ -72,14 +78,15 @@ class RepeatingTimer : public std::enable_shared_from_this<RepeatingTimer> {
   std::atomic<std::uint64_t> missed_{0};
 };
 
-class SerialQueue : public std::enable_shared_from_this<SerialQueue> {
+class SerialQueue final : public camera::SerialQueue,
+                          public std::enable_shared_from_this<SerialQueue> {
  public:
   // Called on the queue's thread after each work item or tick with the CPU
   // time that item used on the thread, in nanoseconds.
   using WorkObserver = std::function<void(std::uint64_t cpuNs)>;
 
   static std::shared_ptr<SerialQueue> create(std::string label);
-  ~SerialQueue();
+  ~SerialQueue() override;
   SerialQueue(const SerialQueue&) = delete;
   SerialQueue& operator=(const SerialQueue&) = delete;
 
@@ -87,6 +94,10 @@ class SerialQueue : public std::enable_shared_from_this<SerialQueue> {
 
   // Runs `work` on the queue's thread, after what was queued before.
   void async(std::function<void()> work);
+  // Runs `work` on the queue's thread and waits for it; on the queue's own
+  // thread it runs at once. Returns false (without running it) when the
+  // queue is shut down.
+  bool sync(const std::function<void()>& work);
   // Runs `work` on the queue's thread no earlier than the host-clock time
   // `deadlineNs`.
   void asyncAt(std::uint64_t deadlineNs, std::function<void()> work);

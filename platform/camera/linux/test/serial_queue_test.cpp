@@ -1,0 +1,246 @@
+// Serial queues and strict timers, with real threads and the real clock.
+// Timing checks are structural (grid alignment, ordering, no tick after a
+// cancel) so that a loaded machine cannot break them; how precise the
+// timers are is measured by the camera benchmark.
+#include "serial_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "host_clock.h"
+#include "standin_dispatch.h"
+
+namespace camera::standin {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint64_t kMs = 1'000'000;
+
+// Waits up to `limit` for `done` to hold.
+template <typename Pred>
+bool waitFor(Pred done, std::chrono::milliseconds limit = 5s) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+class SerialQueueTest : public ::testing::Test {
+ protected:
+  void TearDown() override { queue->shutdown(); }
+  std::shared_ptr<SerialQueue> queue = SerialQueue::create("test.queue");
+};
+
+TEST_F(SerialQueueTest, RunsWorkInOrderOnItsOwnThread) {
+  std::vector<int> order;
+  std::atomic<bool> allOnQueue{true};
+  for (int i = 0; i < 100; ++i) {
+    queue->async([&, i] {
+      if (!queue->isCurrent()) allOnQueue = false;
+      order.push_back(i);
+    });
+  }
+  ASSERT_TRUE(queue->sync([] {}));
+  ASSERT_EQ(order.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+  EXPECT_TRUE(allOnQueue);
+  EXPECT_FALSE(queue->isCurrent());
+}
+
+TEST_F(SerialQueueTest, SyncFromItsOwnThreadRunsInline) {
+  bool inner = false;
+  ASSERT_TRUE(queue->sync([&] { EXPECT_TRUE(queue->sync([&] { inner = true; })); }));
+  EXPECT_TRUE(inner);
+}
+
+TEST_F(SerialQueueTest, DelayedWorkRunsNoEarlierThanItsDeadline) {
+  const uint64_t deadline = hostTimeNanoseconds() + 20 * kMs;
+  std::atomic<uint64_t> ranAt{0};
+  queue->asyncAt(deadline, [&] { ranAt = hostTimeNanoseconds(); });
+  queue->async([] {});  // immediate work does not wait for the delayed item
+  ASSERT_TRUE(waitFor([&] { return ranAt.load() != 0; }));
+  EXPECT_GE(ranAt.load(), deadline);
+}
+
+TEST_F(SerialQueueTest, ShutDownQueueRefusesWork) {
+  queue->shutdown();
+  bool ran = false;
+  EXPECT_FALSE(queue->sync([&] { ran = true; }));
+  queue->async([&] { ran = true; });
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(SerialQueueTest, TimerTicksSitOnTheGridOfTheFirstDeadline) {
+  constexpr uint64_t interval = 4 * kMs;
+  const uint64_t first = hostTimeNanoseconds() + 2 * kMs;
+  std::mutex mutex;
+  std::vector<uint64_t> ticks;
+  auto timer = queue->makeTimer();
+  timer->setEventHandler([&] {
+    std::lock_guard lock(mutex);
+    ticks.push_back(hostTimeNanoseconds());
+  });
+  timer->scheduleAt(first, interval);
+  timer->resume();
+  ASSERT_TRUE(waitFor([&] {
+    std::lock_guard lock(mutex);
+    return ticks.size() >= 20;
+  }));
+  timer->cancel();
+
+  std::lock_guard lock(mutex);
+  // Each tick runs at or after a grid deadline, each for a later deadline
+  // than the one before; a late tick stands for every deadline it missed.
+  uint64_t previousIndex = 0;
+  for (size_t i = 0; i < ticks.size(); ++i) {
+    ASSERT_GE(ticks[i], first) << "tick " << i << " ran before the first deadline";
+    const uint64_t index = (ticks[i] - first) / interval;
+    if (i > 0) {
+      EXPECT_GT(index, previousIndex) << "tick " << i << " ran twice for one deadline";
+    }
+    previousIndex = index;
+  }
+  EXPECT_EQ(timer->ticks() + timer->missedDeadlines(), previousIndex + 1);
+}
+
+TEST_F(SerialQueueTest, LateTimerFiresOnceForTheDeadlinesItMissed) {
+  std::atomic<int> ticks{0};
+  auto timer = queue->makeTimer();
+  timer->setEventHandler([&] { ++ticks; });
+  // Hold the queue for 60 ms across a 5 ms grid, then let it go.
+  std::atomic<bool> release{false};
+  queue->async([&] {
+    while (!release) std::this_thread::sleep_for(1ms);
+  });
+  timer->scheduleAt(hostTimeNanoseconds(), 5 * kMs);
+  timer->resume();
+  std::this_thread::sleep_for(60ms);
+  release = true;
+  ASSERT_TRUE(waitFor([&] { return ticks.load() >= 1; }));
+  // No burst of catch-up ticks: the backlog folds into the first one.
+  ASSERT_TRUE(queue->sync([] {}));
+  EXPECT_GE(timer->missedDeadlines(), 5u);
+  EXPECT_LE(ticks.load(), 3);
+  timer->cancel();
+}
+
+TEST_F(SerialQueueTest, NoTickStartsAfterCancelReturns) {
+  // Cancelled from three places: another thread, the timer's own handler,
+  // and by dropping the last reference.
+  enum class How { otherThread, ownHandler, dropped };
+  for (How how : {How::otherThread, How::ownHandler, How::dropped}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    std::atomic<int> ticks{0};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> tickAfterCancel{false};
+    auto captured = std::make_shared<int>(0);
+    std::weak_ptr<int> capturedWatch = captured;
+    auto timer = queue->makeTimer();
+    std::weak_ptr<RepeatingTimer> self = timer;
+    timer->setEventHandler([&, captured, self, how] {
+      if (cancelled) tickAfterCancel = true;
+      if (++ticks == 5 && how == How::ownHandler) {
+        self.lock()->cancel();
+        cancelled = true;
+      }
+    });
+    captured.reset();
+    timer->scheduleAt(hostTimeNanoseconds(), 1 * kMs);
+    timer->resume();
+    ASSERT_TRUE(waitFor([&] { return ticks.load() >= 5; }));
+    if (how == How::otherThread) {
+      timer->cancel();
+      cancelled = true;
+    } else if (how == How::dropped) {
+      timer.reset();
+      cancelled = true;
+    }
+    ASSERT_TRUE(queue->sync([] {}));  // a tick running at the cancel has finished
+    const int settled = ticks.load();
+    std::this_thread::sleep_for(15ms);
+    ASSERT_TRUE(queue->sync([] {}));
+    EXPECT_EQ(ticks.load(), settled);
+    EXPECT_FALSE(tickAfterCancel);
+    // The handler, and what it captured, is released.
+    EXPECT_TRUE(capturedWatch.expired());
+  }
+}
+
+TEST_F(SerialQueueTest, TicksAndWorkNeverOverlap) {
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlapped{false};
+  std::atomic<int> runs{0};
+  auto body = [&] {
+    if (inside.fetch_add(1) != 0) overlapped = true;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    inside.fetch_sub(1);
+    ++runs;
+  };
+  auto a = queue->makeTimer();
+  auto b = queue->makeTimer();
+  a->setEventHandler(body);
+  b->setEventHandler(body);
+  a->scheduleAt(hostTimeNanoseconds(), 1 * kMs);
+  b->scheduleAt(hostTimeNanoseconds(), 1 * kMs / 3);
+  a->resume();
+  b->resume();
+  std::thread poster([&] {
+    for (int i = 0; i < 50; ++i) {
+      queue->async(body);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+  });
+  poster.join();
+  ASSERT_TRUE(waitFor([&] { return runs.load() >= 100; }));
+  a->cancel();
+  b->cancel();
+  ASSERT_TRUE(queue->sync([] {}));  // the posted items have all run
+  EXPECT_FALSE(overlapped);
+}
+
+TEST_F(SerialQueueTest, UnscheduledOrUnresumedTimerNeverFires) {
+  std::atomic<int> ticks{0};
+  auto neverResumed = queue->makeTimer();
+  neverResumed->setEventHandler([&] { ++ticks; });
+  neverResumed->scheduleAt(hostTimeNanoseconds(), 1 * kMs);
+  auto neverScheduled = queue->makeTimer();
+  neverScheduled->setEventHandler([&] { ++ticks; });
+  neverScheduled->resume();
+  std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(queue->sync([] {}));
+  EXPECT_EQ(ticks.load(), 0);
+}
+
+TEST(StandinDispatchTest, TimersFromTheInterfaceFireOnTheirQueue) {
+  StandinDispatch dispatch;
+  SerialQueueRef queue = dispatch.createSerialQueue({"timerQueue", QualityOfService::userInteractive, true,
+                                                     QualityOfService::userInteractive});
+  auto ours = dispatch.queueNamed("timerQueue");
+  ASSERT_EQ(ours, queue);
+  EXPECT_EQ(dispatch.queueNamed("no such queue"), nullptr);
+
+  std::atomic<int> ticks{0};
+  std::atomic<bool> onQueue{true};
+  RepeatingTimerRef timer = dispatch.createTimer(*queue, true);
+  timer->setEventHandler([&] {
+    if (!ours->isCurrent()) onQueue = false;
+    ++ticks;
+  });
+  timer->schedule(1.0 / 180, 0.0);
+  timer->resume();
+  ASSERT_TRUE(waitFor([&] { return ticks.load() >= 3; }));
+  timer->cancel();
+  EXPECT_TRUE(onQueue);
+  dispatch.shutdownQueues();
+}
+
+}  // namespace
+}  // namespace camera::standin
