@@ -13,6 +13,7 @@
 //   --clang PATH        clang++ driver (default: $MACOS_CHECK_CLANG or clang++)
 //   --isystem DIR       extra system include folder (repeatable)
 //   --jobs N            compilers run at once (default 2)
+//   --only DIR          search only this folder (repeatable; default: all)
 //   --list              print what would be checked and how, then exit
 //   files...            check exactly these files instead of searching
 //
@@ -46,6 +47,7 @@ function parseArguments(argv) {
     clang: process.env.MACOS_CHECK_CLANG || 'clang++',
     isystem: [],
     jobs: 2,
+    only: [],
     list: false,
     files: [],
   };
@@ -67,6 +69,7 @@ function parseArguments(argv) {
         ++i;
         break;
       }
+      case '--only': options.only.push(path.resolve(takeValue(i, arg))); ++i; break;
       case '--list': options.list = true; break;
       default:
         if (arg.startsWith('--')) throw new UsageError(`unknown option ${arg}`);
@@ -260,11 +263,39 @@ function isInside(dir, file) {
   return relative !== '' && !relative.startsWith('..') && !path.isAbsolute(relative);
 }
 
+// Every folder named include/ in the project (outside dependencies, build
+// trees and the stand-ins): the last place a project header is looked for.
+const includeDirsByRoot = new Map();
+function projectIncludeDirs(sourceRoot) {
+  if (!includeDirsByRoot.has(sourceRoot)) {
+    const dirs = [];
+    const visit = (dir, depth) => {
+      if (depth > 4) return;
+      let entries;
+      try {
+        entries = fs.readdirSync(dir, { withFileTypes: true });
+      } catch {
+        return;
+      }
+      for (const entry of entries.sort((a, b) => a.name.localeCompare(b.name))) {
+        if (!entry.isDirectory() || SKIPPED_DIR_NAMES.has(entry.name) || isBuildDirName(entry.name)) continue;
+        const full = path.join(dir, entry.name);
+        if (full === standInRoot || isExcludedDir(path.relative(sourceRoot, full))) continue;
+        if (entry.name === 'include') dirs.push(full);
+        else visit(full, depth + 1);
+      }
+    };
+    visit(sourceRoot, 0);
+    includeDirsByRoot.set(sourceRoot, dirs);
+  }
+  return includeDirsByRoot.get(sourceRoot);
+}
+
 // Flags for a file: its own compile command when the build compiles it
 // (files with Apple-only lines), otherwise the union of the flags of the
 // files the build compiles in the nearest enclosing folder that has any
-// (the component's portable half), then each enclosing folder's include/
-// and the source root as a fallback.
+// (the component's portable half), then each enclosing folder's include/,
+// the source root and every other include/ of the project as fallbacks.
 function projectFlagsFor(file, sourceRoot, commands) {
   const own = commands.find((entry) => entry.file === file);
   let chosen = own ? [own] : [];
@@ -301,6 +332,7 @@ function projectFlagsFor(file, sourceRoot, commands) {
     if (dir === sourceRoot) break;
   }
   addInclude('-I', sourceRoot);
+  for (const include of projectIncludeDirs(sourceRoot)) addInclude('-I', include);
   return [...includes, ...[...definitions.values()].map((d) => `-D${d}`)];
 }
 
@@ -384,7 +416,8 @@ async function main() {
         const apple = OBJC_EXTENSIONS.has(ext) || APPLE_NAME.test(path.relative(options.sourceRoot, file));
         return { file, kind: apple ? 'apple' : 'lines' };
       })
-    : discoverSources(options.sourceRoot);
+    : discoverSources(options.sourceRoot).filter(
+        ({ file }) => options.only.length === 0 || options.only.some((dir) => isInside(dir, file)));
   const commands = loadCompileCommands(options.buildDir);
 
   if (options.list) {
