@@ -28,11 +28,15 @@ std::int64_t cappedSquare(std::int64_t difference) {
 FontCatalog::FontCatalog(FontSource& source) : source_(source) {}
 
 FontDescriptorPtr FontCatalog::createFontDescriptor(const FontFace& face) {
+  return createFontDescriptor(FontFace(face));
+}
+
+FontDescriptorPtr FontCatalog::createFontDescriptor(FontFace&& face) {
   return std::make_unique<FontDescriptor>(
-      face.path, face.postscriptName, face.family, face.style,
-      weightClassFromTrait(face.traits.weight), widthClassFromTrait(face.traits.width),
-      (face.traits.symbolic & symbolic::kItalic) != 0, /*oblique=*/false,
-      (face.traits.symbolic & symbolic::kMonospace) != 0);
+      std::move(face.path), std::move(face.postscriptName), std::move(face.family),
+      std::move(face.style), weightClassFromTrait(face.traits.weight),
+      widthClassFromTrait(face.traits.width), (face.traits.symbolic & symbolic::kItalic) != 0,
+      /*oblique=*/false, (face.traits.symbolic & symbolic::kMonospace) != 0);
 }
 
 FontRequest FontCatalog::getFontDescriptor(const FontDescriptor& descriptor) {
@@ -84,31 +88,31 @@ const FontFace* FontCatalog::findBest(const FontDescriptor& descriptor, const Fa
 }
 
 ResultSetPtr FontCatalog::getAvailableFonts() {
-  const FaceList faces = source_.availableFaces();
+  FaceList faces = source_.availableFaces();
   auto results = std::make_unique<ResultSet>();
   results->reserve(faces.size());
-  for (const FontFace& face : faces) results->append(createFontDescriptor(face));
+  for (FontFace& face : faces) results->append(createFontDescriptor(std::move(face)));
   return results;
 }
 
 ResultSetPtr FontCatalog::findFonts(const FontDescriptor& descriptor) {
-  const FaceList matches =
+  FaceList matches =
       source_.matchingFaces(getFontDescriptor(descriptor), MatchScope::kAllAttributes);
 
   struct Scored {
     MatchScore score;
-    const FontFace* face;
+    FontFace* face;
   };
   std::vector<Scored> scored;
   scored.reserve(matches.size());
-  for (const FontFace& face : matches) scored.push_back({metricForMatch(face, descriptor), &face});
+  for (FontFace& face : matches) scored.push_back({metricForMatch(face, descriptor), &face});
   std::stable_sort(scored.begin(), scored.end(),
                    [](const Scored& a, const Scored& b) { return a.score < b.score; });
 
   auto results = std::make_unique<ResultSet>();
   for (const Scored& entry : scored) {
     if (entry.score > kCloseMatchLimit) break;  // sorted: the rest score higher
-    results->append(createFontDescriptor(*entry.face));
+    results->append(createFontDescriptor(std::move(*entry.face)));
   }
   return results;
 }

@@ -21,8 +21,10 @@ class FontCatalog {
  public:
   explicit FontCatalog(FontSource& source);
 
-  // A complete descriptor of an installed face.
+  // A complete descriptor of an installed face. The second form takes the
+  // face's texts instead of copying them.
   static FontDescriptorPtr createFontDescriptor(const FontFace& face);
+  static FontDescriptorPtr createFontDescriptor(FontFace&& face);
   // The platform request for a request descriptor: its names, plus the
   // symbolic bits for italic, weight 700, monospace, width 3 and width 7.
   static FontRequest getFontDescriptor(const FontDescriptor& descriptor);

@@ -108,8 +108,6 @@ Napi::Array collectResults(Napi::Env env, ResultSetPtr results) {
   const DescriptorKeys keys(env);
   Napi::Array array = Napi::Array::New(env, results->size());
   for (std::size_t i = 0; i < results->size(); ++i) {
-    // A handle scope per element keeps the live handles bounded for long lists.
-    Napi::HandleScope scope(env);
     array.Set(static_cast<std::uint32_t>(i), convert(env, keys, *results->at(i)));
   }
   return array;

@@ -86,9 +86,14 @@ struct FaceProperties {
   bool italic = false;
   bool monospace = false;
 
+  int weightIndex = 4;  // weight class / 100
+  int widthClass = 5;
+
   explicit FaceProperties(FcPattern* pattern) {
     hasWeight = FcPatternGetDouble(pattern, FC_WEIGHT, 0, &weight) == FcResultMatch;
     hasWidth = FcPatternGetDouble(pattern, FC_WIDTH, 0, &width) == FcResultMatch;
+    if (hasWeight) weightIndex = weightClassIndex(weight);
+    if (hasWidth) widthClass = typecatalog::widthClass(width);
     int slant = FC_SLANT_ROMAN;
     italic = FcPatternGetInteger(pattern, FC_SLANT, 0, &slant) == FcResultMatch &&
              slant != FC_SLANT_ROMAN;
@@ -97,16 +102,13 @@ struct FaceProperties {
                 spacing == FC_MONO;
   }
 
-  int weightClassIndex() const { return hasWeight ? typecatalog::weightClassIndex(weight) : 4; }
-  int widthClass() const { return hasWidth ? typecatalog::widthClass(width) : 5; }
-
   // Every symbolic bit the face has.
   std::uint32_t symbolicBits() const {
     std::uint32_t bits = 0;
     if (italic) bits |= symbolic::kItalic;
-    if (weightClassIndex() >= 6) bits |= symbolic::kBold;
-    if (widthClass() > 5) bits |= symbolic::kExpanded;
-    if (widthClass() < 5) bits |= symbolic::kCondensed;
+    if (weightIndex >= 6) bits |= symbolic::kBold;
+    if (widthClass > 5) bits |= symbolic::kExpanded;
+    if (widthClass < 5) bits |= symbolic::kCondensed;
     if (monospace) bits |= symbolic::kMonospace;
     return bits;
   }
@@ -119,8 +121,8 @@ FontFace faceFromPattern(FcPattern* pattern) {
   face.postscriptName = firstText(pattern, FC_POSTSCRIPT_NAME);
   face.family = firstText(pattern, FC_FAMILY);
   face.style = firstText(pattern, FC_STYLE);
-  if (properties.hasWeight) face.traits.weight = weightTraitFromFontconfig(properties.weight);
-  if (properties.hasWidth) face.traits.width = widthTraitFromFontconfig(properties.width);
+  if (properties.hasWeight) face.traits.weight = kWeightTraits[properties.weightIndex - 1];
+  if (properties.hasWidth) face.traits.width = widthTraitOfClass(properties.widthClass);
   face.traits.symbolic = properties.symbolicBits();
   return face;
 }
