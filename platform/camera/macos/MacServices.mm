@@ -1,0 +1,77 @@
+// Host clock, bundle, picture loading and drawing, the unified log and the
+// fatal stop.
+
+#import "MacObjects.h"
+
+#import <CoreGraphics/CoreGraphics.h>
+#import <os/log.h>
+
+#include "camera/FatalReport.h"
+
+namespace camera::macos {
+
+camera::MediaTime MacHostClock::now() const {
+  return fromCMTime(CMClockGetTime(CMClockGetHostTimeClock()));
+}
+
+std::optional<camera::InfoValue> MacBundle::infoDictionaryValue(const std::string& key) const {
+  id value = [[NSBundle mainBundle] objectForInfoDictionaryKey:toNSString(key)];
+  if (!value) return std::nullopt;
+  camera::InfoValue info;
+  if ([value isKindOfClass:[NSString class]]) {
+    info.type = camera::InfoValue::Type::string;
+    info.text = fromNSString((NSString*)value);
+  } else if ([value isKindOfClass:[NSNumber class]]) {
+    const bool isBoolean = CFGetTypeID((__bridge CFTypeRef)value) == CFBooleanGetTypeID();
+    info.type = isBoolean ? camera::InfoValue::Type::boolean : camera::InfoValue::Type::number;
+  }
+  return info;
+}
+
+std::optional<camera::ResourceLocation> MacBundle::urlForResource(const std::string& name,
+                                                                  const std::string& extension) const {
+  NSURL* url = [[NSBundle mainBundle] URLForResource:toNSString(name)
+                                       withExtension:toNSString(extension)];
+  if (!url) return std::nullopt;
+  return camera::ResourceLocation{fromNSString(url.absoluteString)};
+}
+
+camera::ImageRef MacImageLoader::loadImage(const camera::ResourceLocation& location) {
+  NSURL* url = [NSURL URLWithString:toNSString(location.url)];
+  if (!url) return nullptr;
+  NSImage* image = [[NSImage alloc] initWithContentsOfURL:url];
+  if (!image) return nullptr;
+  return std::make_shared<MacImage>(image);
+}
+
+bool MacImage::drawToFill(const camera::PixelMemory& target) const {
+  CGColorSpaceRef colorSpace = CGColorSpaceCreateDeviceRGB();
+  // 32-bit little-endian words with the first component skipped: B, G, R, x
+  // in memory.
+  const uint32_t bitmapInfo =
+      (uint32_t)kCGBitmapByteOrder32Little | (uint32_t)kCGImageAlphaNoneSkipFirst;
+  CGContextRef context = CGBitmapContextCreate(target.baseAddress, target.width, target.height, 8,
+                                               target.bytesPerRow, colorSpace, bitmapInfo);
+  if (!context) {
+    CGColorSpaceRelease(colorSpace);
+    return false;
+  }
+  NSGraphicsContext* graphics = [NSGraphicsContext graphicsContextWithCGContext:context flipped:NO];
+  [NSGraphicsContext saveGraphicsState];
+  [NSGraphicsContext setCurrentContext:graphics];
+  [image drawInRect:NSMakeRect(0, 0, static_cast<CGFloat>(target.width),
+                               static_cast<CGFloat>(target.height))];
+  [NSGraphicsContext restoreGraphicsState];
+  CGContextRelease(context);
+  CGColorSpaceRelease(colorSpace);
+  return true;
+}
+
+void MacLog::error(std::string_view message) {
+  const std::string line(message);
+  os_log_error(OS_LOG_DEFAULT, "%{public}s", line.c_str());
+}
+
+void MacFatalStop::stop(std::string_view message) { camera::writeFatalReportAndAbort(message); }
+
+}  // namespace camera::macos
