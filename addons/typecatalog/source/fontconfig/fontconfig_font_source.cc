@@ -222,8 +222,12 @@ FcConfig* FontconfigFontSource::config() {
 }
 
 FaceList FontconfigFontSource::availableFaces() {
+  FcConfig* const fc = config();
+  std::size_t count = 0;
+  forEachFace(fc, [&](FcPattern*) { ++count; });
   FaceList faces;
-  forEachFace(config(), [&](FcPattern* pattern) { faces.push_back(faceFromPattern(pattern)); });
+  faces.reserve(count);
+  forEachFace(fc, [&](FcPattern* pattern) { faces.push_back(faceFromPattern(pattern)); });
   return faces;
 }
 

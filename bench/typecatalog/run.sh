@@ -1,0 +1,82 @@
+#!/bin/bash
+# typecatalog benchmark over the machine's real font set: the addon's
+# functions from Node, the bare C++ loop over the same fontconfig calls (and
+# the catalog without the script side), fc-list as a process, and the npm
+# packages font-list and get-system-fonts. Installs a realistic Debian font set
+# first when it is missing, and builds what it runs.
+#
+# Usage: bench/typecatalog/run.sh [ROUNDS]     (default 7 timed rounds)
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+source "$ROOT/scripts/lib.sh"
+
+font_packages=(fontconfig fonts-dejavu fonts-liberation2 fonts-noto-core fonts-noto-cjk
+               fonts-noto-color-emoji fonts-freefont-ttf fonts-urw-base35)
+missing=()
+for pkg in "${font_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+if ((${#missing[@]})); then
+  log "installing fonts: ${missing[*]}"
+  as_root apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [[ ! -d $HERE/../node_modules/font-list || ! -d $HERE/../node_modules/get-system-fonts ]]; then
+  (cd "$HERE/.." && npm ci --no-audit --no-fund --ignore-scripts)
+fi
+
+if [[ ! -f $BUILD_DIR/build.ninja ]]; then
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
+fi
+cmake --build "$BUILD_DIR" --target typecatalog typecatalog-bench-loop >/dev/null
+
+rounds=${1:-7}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+log "C++: bare fontconfig loop and the catalog without the script side"
+"$BUILD_DIR/bench/typecatalog/typecatalog-bench-loop" --benchmark_repetitions="$rounds" \
+  --benchmark_report_aggregates_only=true --benchmark_out="$work/loop.json" \
+  --benchmark_out_format=json
+log "Node: the addon, fc-list, font-list, get-system-fonts"
+node "$HERE/bench.js" "$rounds" > "$work/node.json"
+
+node - "$work/loop.json" "$work/node.json" <<'JS'
+const fs = require('fs');
+const loop = JSON.parse(fs.readFileSync(process.argv[2], 'utf8'));
+const js = JSON.parse(fs.readFileSync(process.argv[3], 'utf8'));
+const row = (name) =>
+  loop.benchmarks.find((b) => b.run_name === name && b.aggregate_name === 'median');
+const median = (name) => row(name).real_time;  // milliseconds (the loop reports in ms)
+const medianCpu = (name) => row(name).cpu_time;
+const ms = (v) => `${v.toFixed(3)} ms`;
+const fromJs = (name) => [js[name].median, js[name].cpu];
+const rows = [
+  ['bare C++ loop over the raw font sets', [median('BareListing'), medianCpu('BareListing')]],
+  ['catalog listing in C++ (no script objects)',
+    [median('CatalogListing'), medianCpu('CatalogListing')]],
+  ['getAvailableFontsSync', fromJs('getAvailableFontsSync')],
+  ['getAvailableFonts (async, until the callback)', fromJs('getAvailableFonts')],
+  [`findFontsSync x${js.findFontsSync.requests} requests`, fromJs('findFontsSync')],
+  ['findFontSync', fromJs('findFontSync')],
+  ['substituteFontSync latin', fromJs('substituteFontSync.latin')],
+  ['substituteFontSync CJK', fromJs('substituteFontSync.cjk')],
+  ['substituteFontSync emoji', fromJs('substituteFontSync.emoji')],
+  ['fc-list as a process', fromJs('fcListProcess')],
+  ['font-list getFonts()', fromJs('font-list')],
+  ['get-system-fonts', fromJs('get-system-fonts')],
+];
+console.log(`\n${js.faces} faces; first listing in a fresh process (loads the configuration): ${ms(js.firstListingMs)}`);
+console.log(`median per call: ${'wall'.padStart(42)} ${'calling-thread CPU'.padStart(20)}`);
+for (const [name, [wall, cpu]] of rows) {
+  console.log(`  ${name.padEnd(48)} ${ms(wall).padStart(12)} ${ms(cpu).padStart(14)}`);
+}
+console.log('(the CPU column counts the calling thread only: not child processes, worker pools or GC helpers)');
+const sync = js.getAvailableFontsSync.median;
+console.log(`getAvailableFontsSync / bare loop: ${(sync / median('BareListing')).toFixed(2)}x wall, ` +
+            `${(js.getAvailableFontsSync.cpu / medianCpu('BareListing')).toFixed(2)}x CPU (goal: at most 3x)`);
+console.log(`font-list / getAvailableFontsSync: ${(js['font-list'].median / sync).toFixed(1)}x (goal: at least 20x)`);
+console.log(`get-system-fonts / getAvailableFontsSync: ${(js['get-system-fonts'].median / sync).toFixed(1)}x`);
+console.log(`fc-list process / getAvailableFontsSync: ${(js.fcListProcess.median / sync).toFixed(1)}x`);
+JS
