@@ -1,5 +1,6 @@
 #include "async_listing.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -20,12 +21,32 @@ using Delivery = std::function<void(Napi::Env, Napi::Function)>;
 // the script thread before it starts the worker that reads it, and only
 // replaced after that worker has been joined.
 napi_threadsafe_function napi_thread = nullptr;
-// The most recent worker. Touched by the script thread only.
-std::thread worker_thread;
+// A thread slot that, when the process exits with its thread not yet joined
+// (process.exit() before the thread-safe function was finalized), lets the
+// thread go instead of ending the process through std::terminate. The
+// worker only posts one call, so nothing waits for it.
+class WorkerSlot {
+ public:
+  WorkerSlot() = default;
+  WorkerSlot(const WorkerSlot&) = delete;
+  WorkerSlot& operator=(const WorkerSlot&) = delete;
+  ~WorkerSlot() {
+    if (thread_.joinable()) thread_.detach();
+  }
 
-void joinWorker() {
-  if (worker_thread.joinable()) worker_thread.join();
-}
+  void start(void (*run)()) { thread_ = std::thread(run); }
+  void joinIfRunning() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
+// The most recent worker. Touched by the script thread only.
+WorkerSlot worker_thread;
+
+void joinWorker() { worker_thread.joinIfRunning(); }
 
 void worker() {
   auto callable = std::make_unique<Delivery>([](Napi::Env env, Napi::Function callback) {
@@ -52,6 +73,8 @@ void deliver(napi_env env, napi_value callback, void* /*context*/, void* data) {
     // An exception of the callback (or of the listing) stays pending for the
     // runtime, as for any call it makes into script code.
     error.ThrowAsJavaScriptException();
+  } catch (const std::exception& failure) {
+    nativeError(Napi::Env(env), failure.what()).ThrowAsJavaScriptException();
   }
 }
 
@@ -78,7 +101,7 @@ Napi::Value getAvailableFontsAsync(const Napi::CallbackInfo& info) {
   napi_thread = created;
 
   try {
-    worker_thread = std::thread(worker);
+    worker_thread.start(worker);
   } catch (const std::system_error& error) {
     // Nothing will ever post through the function: let it go now.
     napi_release_threadsafe_function(created, napi_tsfn_abort);

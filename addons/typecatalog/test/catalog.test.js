@@ -3,6 +3,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { fontsDir, loadWithFixtureFonts } = require('./fixture-fonts');
 
 const catalog = loadWithFixtureFonts();
@@ -236,4 +237,35 @@ test('getAvailableFonts without a function throws at once and never calls back',
   // A later call still works.
   const calls = await listAsync().done;
   assert.strictEqual(calls.length, 1);
+});
+
+test('an exception thrown by the callback reaches the runtime like any uncaught one', () => {
+  // In a process of its own, so that the uncaught exception is its only one;
+  // the flag asks Node to treat exceptions from addon callbacks like any other.
+  const script = `
+    const catalog = require(${JSON.stringify(path.join(__dirname, '..'))});
+    process.on('uncaughtException', (error) => {
+      console.log('uncaught:', error.message);
+      setImmediate(() => catalog.getAvailableFonts((fonts) => console.log('later call:', fonts.length)));
+    });
+    catalog.getAvailableFonts(() => { throw new Error('from the callback'); });`;
+  const output = execFileSync(
+    process.execPath, ['--force-node-api-uncaught-exceptions-policy=true', '-e', script],
+    { encoding: 'utf8' });
+  assert.deepStrictEqual(output.trim().split('\n'), [
+    'uncaught: from the callback',
+    `later call: ${Object.keys(FACES).length}`,
+  ]);
+});
+
+test('the process can exit while an asynchronous listing is under way', () => {
+  const script = `
+    const catalog = require(${JSON.stringify(path.join(__dirname, '..'))});
+    catalog.getAvailableFonts(() => {});
+    catalog.getAvailableFonts(() => {});
+    process.exit(3);`;
+  for (let run = 0; run < 5; run++) {
+    assert.throws(() => execFileSync(process.execPath, ['-e', script], { stdio: 'pipe' }),
+                  (error) => error.status === 3 && error.signal === null);
+  }
 });
