@@ -138,6 +138,24 @@ test('unregisterCallback removes the key-down hotkeys of a key before its key-up
   assert.deepEqual(await fired.settle(), ['A up']);
 });
 
+test('a call queued just before its hotkey is removed is still delivered, once', async () => {
+  const fired = new Fired();
+  hotkey('KeyA', {}, 'registerKeydown', fired.callback('A'));
+
+  // The key goes down while this thread is blocked (the injector is another
+  // process, the hook another thread), so the hook thread queues the call
+  // and the hotkey is removed before the call can run.
+  const injected = keys.down(X.A);
+  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1000);
+  keywatch.unregisterAllCallbacks();
+  await injected;
+  await fired.until('A');
+  await keys.up(X.A);
+  await keys.press(X.A);
+
+  assert.deepEqual(await fired.settle(), ['A']);
+});
+
 test('hotkeys survive a stop and fire again after the next start; held modifiers are forgotten', async () => {
   const fired = new Fired();
   hotkey('KeyA', { ctrl: true }, 'registerKeydown', fired.callback('ctrl+A'));

@@ -14,8 +14,8 @@ namespace {
 // failure, returns it at once without ever running.
 class FakeHook final : public HookBackend {
  public:
-  explicit FakeHook(int failure = UIOHOOK_SUCCESS, bool enables = true)
-      : failure_(failure), enables_(enables) {}
+  explicit FakeHook(int failure = UIOHOOK_SUCCESS, bool enables = true, bool disables = true)
+      : failure_(failure), enables_(enables), disables_(disables) {}
 
   void connect(HookController& controller) { controller_ = &controller; }
 
@@ -36,7 +36,7 @@ class FakeHook final : public HookBackend {
       stopped_.wait(lock, [this] { return stopRequested_; });
       stopRequested_ = false;
     }
-    controller_->hookDisabled();
+    if (disables_) controller_->hookDisabled();
     return failure_;
   }
   int stop() override {
@@ -67,6 +67,7 @@ class FakeHook final : public HookBackend {
  private:
   const int failure_;
   const bool enables_;
+  const bool disables_;
   HookController* controller_ = nullptr;
   std::mutex mutex_;
   std::condition_variable stopped_;
@@ -119,6 +120,19 @@ TEST(HookController, RestartsAfterAStopAsOftenAsAsked) {
     EXPECT_EQ(hook.stopCount(), round);
   }
   EXPECT_EQ(hook.preparedCount(), 5);
+}
+
+TEST(HookController, AHookThatEndsWithoutReportingDisabledCanBeStartedAgain) {
+  FakeHook hook(UIOHOOK_ERROR_X_RECORD_ENABLE_CONTEXT, /*enables=*/true, /*disables=*/false);
+  HookController controller(hook);
+  hook.connect(controller);
+  controller.start();
+  ASSERT_EQ(controller.status(), UIOHOOK_SUCCESS);
+  controller.stop();  // run() returns without hook-disabled
+  controller.start();
+  EXPECT_EQ(controller.status(), UIOHOOK_SUCCESS);
+  EXPECT_EQ(hook.runCount(), 2);
+  controller.stop();
 }
 
 struct FailedStartCase {
