@@ -260,8 +260,7 @@ camera::RepeatingTimerRef FakePlatform::createTimer(camera::SerialQueue& queue, 
 }
 
 camera::MediaTime FakePlatform::now() const {
-  auto* self = const_cast<FakePlatform*>(this);
-  return camera::makeMediaTime(self->clockNs.fetch_add(clockStep), 1'000'000'000);
+  return camera::makeMediaTime(clockNs.fetch_add(clockStep), 1'000'000'000);
 }
 
 std::optional<camera::InfoValue> FakePlatform::infoDictionaryValue(const std::string& key) const {
