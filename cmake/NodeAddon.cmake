@@ -16,10 +16,18 @@ find_path(NODE_ADDON_API_DIR napi.h
   NO_DEFAULT_PATH
   DOC "node-addon-api from npm (run npm ci)")
 
-if(NOT TARGET addon-api-version AND NOT APPLE)
-  add_executable(addon-api-version ${CMAKE_SOURCE_DIR}/scripts/addon-api-version.c)
-  project_warnings(addon-api-version)
-  target_link_libraries(addon-api-version PRIVATE ${CMAKE_DL_LIBS})
+find_program(NODE_EXECUTABLE node REQUIRED)
+
+# A small module that reads another addon's declared Node-API version from
+# inside Node, where the addon's Node-API symbols resolve as in a real load.
+if(NOT TARGET api-version-probe AND NOT APPLE AND NOT UNIT_TESTS_ONLY AND NODE_API_INCLUDE_DIR)
+  add_library(api-version-probe MODULE ${CMAKE_SOURCE_DIR}/scripts/api-version-probe.c)
+  project_warnings(api-version-probe)
+  set_target_properties(api-version-probe PROPERTIES PREFIX "" SUFFIX ".node"
+    C_VISIBILITY_PRESET hidden)
+  target_include_directories(api-version-probe SYSTEM PRIVATE ${NODE_API_INCLUDE_DIR})
+  target_compile_definitions(api-version-probe PRIVATE NAPI_VERSION=4)
+  target_link_libraries(api-version-probe PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
 function(add_node_addon target)
@@ -53,8 +61,9 @@ function(add_node_addon target)
               napi_register_module_v1 node_api_module_get_api_version_v1 ${A_EXPORTED_SYMBOLS})
     set_tests_properties(${target}.exports PROPERTIES LABELS "addon")
     add_test(NAME ${target}.api-version
-      COMMAND $<TARGET_FILE:addon-api-version> $<TARGET_FILE:${target}>)
+      COMMAND ${NODE_EXECUTABLE} -e "process.stdout.write('declared version ' + require(process.argv[1]).apiVersionOf(process.argv[2]) + ';')"
+              $<TARGET_FILE:api-version-probe> $<TARGET_FILE:${target}>)
     set_tests_properties(${target}.api-version PROPERTIES
-      LABELS "addon" PASS_REGULAR_EXPRESSION "^4\n$")
+      LABELS "addon" PASS_REGULAR_EXPRESSION "declared version 4;")
   endif()
 endfunction()
