@@ -1,5 +1,8 @@
 #include "pixel_buffer_pool.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -11,7 +14,21 @@ constexpr size_t kAlignment = 64;
 
 size_t roundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
-void* alignedHeapMemory(size_t bytes) { return std::aligned_alloc(kAlignment, roundUp(bytes, kAlignment)); }
+// Frame memory, its pages faulted in at once: a pool buffer is made on the
+// frame path, where one fault per page would cost the frame its deadline.
+void* alignedHeapMemory(size_t bytes) {
+  void* memory = std::aligned_alloc(kAlignment, roundUp(bytes, kAlignment));
+#ifdef MADV_POPULATE_WRITE
+  if (memory != nullptr) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(memory) + page - 1) / page * page;
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(memory) + bytes) / page * page;
+    // Advice only: without it the pages fault in as they are first written.
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+  }
+#endif
+  return memory;
+}
 
 }  // namespace
 

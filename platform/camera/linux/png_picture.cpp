@@ -43,13 +43,27 @@ size_t PngPicture::renditionsKept() const {
 
 ImageRef PngImageLoader::loadImage(const ResourceLocation& location) {
   DecodedPng decoded = decodePngFile(location.url);
-  std::lock_guard lock(mutex_);
-  if (!decoded.ok) {
-    lastError_ = location.url + ": " + decoded.error;
-    return nullptr;
+  size_t width = 0;
+  size_t height = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!decoded.ok) {
+      lastError_ = location.url + ": " + decoded.error;
+      return nullptr;
+    }
+    lastError_.clear();
+    width = prepareWidth_;
+    height = prepareHeight_;
   }
-  lastError_.clear();
-  return std::make_shared<PngPicture>(std::move(decoded.image));
+  auto picture = std::make_shared<PngPicture>(std::move(decoded.image));
+  if (width > 0 && height > 0) picture->prepare(width, height);
+  return picture;
+}
+
+void PngImageLoader::prepareRenditionsFor(size_t width, size_t height) {
+  std::lock_guard lock(mutex_);
+  prepareWidth_ = width;
+  prepareHeight_ = height;
 }
 
 std::string PngImageLoader::lastError() const {

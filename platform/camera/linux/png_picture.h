@@ -21,6 +21,8 @@ class PngPicture final : public Image {
   explicit PngPicture(RgbaImage picture);
 
   bool drawToFill(const PixelMemory& target) const override;
+  // Makes the rendition for a size ahead of the first draw at it.
+  void prepare(size_t width, size_t height) const { rendition(width, height); }
 
   size_t width() const { return picture_.width; }
   size_t height() const { return picture_.height; }
@@ -41,9 +43,14 @@ class PngImageLoader final : public ImageLoader {
   // reason is kept in lastError().
   ImageRef loadImage(const ResourceLocation& location) override;
   std::string lastError() const;
+  // Pictures loaded from then on get their rendition for this size made at
+  // once, so that the first draw costs no more than any other.
+  void prepareRenditionsFor(size_t width, size_t height);
 
  private:
   mutable std::mutex mutex_;
+  size_t prepareWidth_ = 0;
+  size_t prepareHeight_ = 0;
   std::string lastError_;
 };
 

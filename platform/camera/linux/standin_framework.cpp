@@ -37,7 +37,7 @@ StandinStream::StandinStream(StandinFramework& framework, std::string name, Uuid
 
 size_t StandinStream::startedClientCount() const {
   std::lock_guard lock(mutex_);
-  return started_.size();
+  return startedFor_.size();
 }
 
 void StandinStream::sendSampleBuffer(const SampleBufferRef& buffer, DiscontinuityFlags /*discontinuity*/,
@@ -46,19 +46,22 @@ void StandinStream::sendSampleBuffer(const SampleBufferRef& buffer, Discontinuit
   std::vector<StreamClientRef> clients;
   {
     std::lock_guard lock(mutex_);
-    clients = started_;
+    clients = startedFor_;
   }
   if (auto* observer = framework_.observer_.load(std::memory_order_acquire)) {
     observer->didSend(*this, buffer, hostTimeInNanoseconds);
   }
-  for (const auto& client : clients) client->didReceive(buffer, hostTimeInNanoseconds);
+  for (const auto& client : clients) {
+    if (client) client->didReceive(buffer, hostTimeInNanoseconds);
+  }
 }
 
 void StandinStream::consumeSampleBuffer(const ClientRef& client, ConsumeCompletionHandler handler) {
   if (!handler) return;
+  consumeRequests_.fetch_add(1, std::memory_order_relaxed);
   auto streamClient = std::dynamic_pointer_cast<const StreamClient>(client);
   const bool isSink = direction_ == StreamDirection::sink;
-  auto answer = [streamClient, isSink, handler = std::move(handler)]() mutable {
+  auto answer = [streamClient, isSink, empty = emptyReplies_, handler = std::move(handler)]() mutable {
     ConsumeReply reply;
     if (!isSink || !streamClient) {
       reply.error = PlatformError{"The stream cannot consume from this client."};
@@ -68,6 +71,7 @@ void StandinStream::consumeSampleBuffer(const ClientRef& client, ConsumeCompleti
     } else {
       reply.error = PlatformError{"The client has no sample buffer queued."};
     }
+    if (!reply.sampleBuffer) empty->fetch_add(1, std::memory_order_relaxed);
     handler(std::move(reply));
     handler = nullptr;
   };
@@ -84,12 +88,14 @@ void StandinStream::notifyScheduledOutputChanged(const ScheduledOutput& output) 
   std::vector<StreamClientRef> clients;
   {
     std::lock_guard lock(mutex_);
-    clients = outputTo_;
+    clients = startedFor_;
   }
   if (auto* observer = framework_.observer_.load(std::memory_order_acquire)) {
     observer->didAcknowledge(*this, output);
   }
-  for (const auto& client : clients) client->didOutput(output);
+  for (const auto& client : clients) {
+    if (client) client->didOutput(output);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -174,6 +180,10 @@ Created<VideoFormatDescriptionRef> StandinFramework::createVideoFormatDescriptio
 
 Created<PixelBufferPoolRef> StandinFramework::createPixelBufferPool(const PixelBufferAttributes& attributes) {
   auto made = MemoryPixelBufferPool::create(attributes);
+  if (made.pool) {
+    std::lock_guard lock(poolsMutex_);
+    pools_.push_back(made.pool);
+  }
   return {made.status, std::move(made.pool)};
 }
 
@@ -191,6 +201,18 @@ SampleBufferResult StandinFramework::createSampleBufferForImageBuffer(const Pixe
     }
   }
   return {kMediaNoErr, std::make_shared<FrameSampleBuffer>(pixelBuffer, description, timing)};
+}
+
+uint64_t StandinFramework::poolRefusals() const {
+  std::lock_guard lock(poolsMutex_);
+  uint64_t refusals = 0;
+  for (const auto& weak : pools_) {
+    if (auto pool = weak.lock()) {
+      auto counts = pool->counts();
+      refusals += counts.refusals + counts.allocationFailures;
+    }
+  }
+  return refusals;
 }
 
 // ---------------------------------------------------------------------------
@@ -243,11 +265,15 @@ bool StandinFramework::authorize(StandinStream& stream, const StreamClientRef& c
 bool StandinFramework::start(StandinStream& stream, const StreamClientRef& client) {
   bool started = false;
   onCallbackQueue([&] {
+    if (client) {
+      std::lock_guard lock(stream.mutex_);
+      auto& list = stream.startedFor_;
+      if (std::find(list.begin(), list.end(), client) != list.end()) return;
+    }
     started = stream.source().startStream();
-    if (!started || !client) return;
+    if (!started) return;
     std::lock_guard lock(stream.mutex_);
-    auto& list = stream.direction() == StreamDirection::source ? stream.started_ : stream.outputTo_;
-    list.push_back(client);
+    stream.startedFor_.push_back(client);
   });
   return started;
 }
@@ -255,12 +281,13 @@ bool StandinFramework::start(StandinStream& stream, const StreamClientRef& clien
 bool StandinFramework::stop(StandinStream& stream, const StreamClientRef& client) {
   bool stopped = false;
   onCallbackQueue([&] {
-    if (client) {
-      // Off the lists first: no buffer reaches a client after its stop.
+    {
+      // Off the list first: no buffer reaches a client after its stop.
       std::lock_guard lock(stream.mutex_);
-      auto& list = stream.direction() == StreamDirection::source ? stream.started_ : stream.outputTo_;
+      auto& list = stream.startedFor_;
       auto found = std::find(list.begin(), list.end(), client);
-      if (found != list.end()) list.erase(found);
+      if (found == list.end()) return;
+      list.erase(found);
     }
     stopped = stream.source().stopStream();
   });

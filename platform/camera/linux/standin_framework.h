@@ -106,8 +106,8 @@ class StreamClient : public Client {
 using StreamClientRef = std::shared_ptr<const StreamClient>;
 
 class StandinFramework;
-
 class StandinDevice;
+class MemoryPixelBufferPool;
 
 class StandinStream final : public Stream {
  public:
@@ -124,17 +124,24 @@ class StandinStream final : public Stream {
   StreamDirection direction() const { return direction_; }
   StreamSource& source() const { return source_; }
   size_t startedClientCount() const;
+  // Consume requests made on this stream, and replies that carried no buffer.
+  uint64_t consumeRequests() const { return consumeRequests_.load(std::memory_order_relaxed); }
+  uint64_t emptyReplies() const { return emptyReplies_->load(std::memory_order_relaxed); }
 
  private:
   friend class StandinFramework;
+  std::atomic<uint64_t> consumeRequests_{0};
+  std::shared_ptr<std::atomic<uint64_t>> emptyReplies_ = std::make_shared<std::atomic<uint64_t>>(0);
   StandinFramework& framework_;
   const std::string name_;
   const Uuid id_;
   const StreamDirection direction_;
   StreamSource& source_;
   mutable std::mutex mutex_;
-  std::vector<StreamClientRef> started_;   // clients with the stream started
-  std::vector<StreamClientRef> outputTo_;  // clients that receive acknowledgements
+  // One entry per start not yet stopped: the client it was started for
+  // (null when none is known). Source streams send to these clients; sink
+  // streams acknowledge to them.
+  std::vector<StreamClientRef> startedFor_;
 };
 
 class StandinDevice final : public Device {
@@ -223,9 +230,13 @@ class StandinFramework final : public CameraFramework {
   bool connect(const StreamClientRef& client);
   // Asks the stream's source whether `client` may start the stream.
   bool authorize(StandinStream& stream, const StreamClientRef& client);
-  // Starts the stream; `client` (may be null) then receives its buffers.
+  // Starts the stream for `client` (may be null): a source stream's client
+  // then receives its buffers, a sink stream's its acknowledgements. A
+  // client that has the stream started already is refused without asking
+  // the source.
   bool start(StandinStream& stream, const StreamClientRef& client);
-  // Stops the stream for `client` (may be null).
+  // Stops the stream for `client` (may be null), pairing the stop with one
+  // earlier start for that client; without one, nothing is stopped.
   bool stop(StandinStream& stream, const StreamClientRef& client);
   struct ProviderAnswer {
     PropertySet available;
@@ -245,6 +256,9 @@ class StandinFramework final : public CameraFramework {
   bool setStreamProperties(StandinStream& stream, const StreamProperties& properties);
 
   const std::shared_ptr<SerialQueue>& replyQueue() const { return replies_; }
+  // Requests refused by every pool made here: over the allocation threshold,
+  // or failed allocations.
+  uint64_t poolRefusals() const;
 
  private:
   friend class StandinStream;
@@ -255,6 +269,8 @@ class StandinFramework final : public CameraFramework {
   std::atomic<uint64_t> replyDelayNs_{0};
   std::atomic<FrameworkObserver*> observer_{nullptr};
   std::atomic<StandinProvider*> served_{nullptr};
+  mutable std::mutex poolsMutex_;
+  std::vector<std::weak_ptr<MemoryPixelBufferPool>> pools_;
 };
 
 }  // namespace camera::standin
