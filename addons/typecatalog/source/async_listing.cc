@@ -58,7 +58,7 @@ void worker() {
   if (posted == napi_ok) callable.release();  // the delivery owns it now
   // Give up this thread's use of the function, so that it is finalized once
   // the call has been delivered. A closing function (the environment is
-  // ending) is released by the runtime itself.
+  // ending) must not be touched again; the runtime finalizes it.
   if (posted != napi_closing) napi_release_threadsafe_function(napi_thread, napi_tsfn_release);
 }
 

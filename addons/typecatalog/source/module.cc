@@ -39,8 +39,6 @@ Napi::Value substituteFontSync(const Napi::CallbackInfo& info) {
   return wrapResult(info.Env(), processCatalog().substituteFont(postscriptName, text));
 }
 
-}  // namespace
-
 // Native failures other than script errors (a font service that cannot load
 // its configuration, memory exhaustion) reach the caller as script errors.
 template <Napi::Value (*Body)(const Napi::CallbackInfo&)>
@@ -53,6 +51,8 @@ Napi::Value guarded(const Napi::CallbackInfo& info) {
     throw nativeError(info.Env(), failure.what());
   }
 }
+
+}  // namespace
 
 Napi::Object Init(Napi::Env env, Napi::Object exports) {
   struct Export {
