@@ -341,10 +341,10 @@ function projectFlagsFor(file, sourceRoot, commands) {
 
 function languageFlags(file) {
   switch (path.extname(file)) {
-    case '.mm': return ['-x', 'objective-c++', '-std=c++20', '-fobjc-arc', '-fobjc-runtime=macosx-13.0'];
+    case '.mm': return ['-x', 'objective-c++', '-std=c++20', '-stdlib=libc++', '-fobjc-arc', '-fobjc-runtime=macosx-13.0'];
     case '.m': return ['-x', 'objective-c', '-std=c11', '-fobjc-arc', '-fobjc-runtime=macosx-13.0'];
     case '.c': return ['-x', 'c', '-std=c11'];
-    default: return ['-x', 'c++', '-std=c++20'];
+    default: return ['-x', 'c++', '-std=c++20', '-stdlib=libc++'];
   }
 }
 
