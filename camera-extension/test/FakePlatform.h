@@ -269,7 +269,7 @@ class FakePlatform : public camera::CameraFramework,
   std::optional<std::pair<size_t, std::string>> refuseStream;
   bool poolCreated = true;
   camera::MediaStatus sampleBufferStatus = camera::kMediaNoErr;
-X
+  mutable std::atomic<int64_t> clockNs{1'000'000'000};
   int64_t clockStep = 1000;
 
   std::shared_ptr<FakeProvider> provider;
