@@ -51,8 +51,6 @@ Napi::String requiredText(Napi::Env env, const OptionalText& text, std::size_t i
 }
 
 Napi::Object convert(Napi::Env env, const DescriptorKeys& keys, const FontDescriptor& d) {
-  const napi_property_attributes plain =
-      static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable);
   const napi_value values[9] = {
       requiredText(env, d.path, 0),
       requiredText(env, d.postscriptName, 1),
@@ -64,13 +62,11 @@ Napi::Object convert(Napi::Env env, const DescriptorKeys& keys, const FontDescri
       Napi::Boolean::New(env, d.oblique),
       Napi::Boolean::New(env, d.monospace),
   };
-  napi_property_descriptor properties[9];
-  for (std::size_t i = 0; i < 9; ++i) {
-    properties[i] = {nullptr, keys[i], nullptr, nullptr, nullptr, values[i], plain, nullptr};
-  }
   Napi::Object object = Napi::Object::New(env);
-  const napi_status status = napi_define_properties(env, object, 9, properties);
-  NAPI_THROW_IF_FAILED(env, status, Napi::Object());
+  for (std::size_t i = 0; i < 9; ++i) {
+    const napi_status status = napi_set_property(env, object, keys[i], values[i]);
+    NAPI_THROW_IF_FAILED(env, status, Napi::Object());
+  }
   return object;
 }
 
