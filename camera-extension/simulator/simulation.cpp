@@ -105,16 +105,19 @@ int Simulation::run(const std::vector<ScriptEvent>& events) {
   startCamera();
   for (const auto& event : events) {
     sleepUntil(startNs_ + static_cast<uint64_t>(event.time * 1e9));
+    const uint64_t begun = hostTimeNanoseconds();
+    if (event.verb != Verb::end) play(event);
+    // Said once the event has taken effect ("t"), with when it began.
     if (!options_.quiet) {
       out_.line(JsonLine()
                     .number("t", secondsSinceStart(hostTimeNanoseconds()), 6)
+                    .number("t_begin", secondsSinceStart(begun), 6)
                     .field("ev", "script")
                     .field("line", event.line)
                     .field("verb", verbName(event.verb))
                     .str());
     }
     if (event.verb == Verb::end) break;
-    play(event);
   }
 
   host_->stop();

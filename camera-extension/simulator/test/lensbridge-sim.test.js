@@ -1,0 +1,296 @@
+// End-to-end checks of the virtual camera: lensbridge-sim runs the real
+// camera logic on the real-time stand-in framework and reports what camera
+// clients and the host application saw. Runs are a few seconds at most;
+// counts over a window carry tolerances wide enough for a loaded machine,
+// and precise timing is left to bench/camera.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const repo = path.resolve(__dirname, '..', '..', '..');
+const build = process.env.VANTORA_BUILD_DIR || path.join(repo, 'build');
+const sim = path.join(build, 'camera-extension', 'lensbridge-sim');
+const bundle = fs
+  .readdirSync(path.join(build, 'camera-extension'))
+  .filter((name) => name.endsWith('.systemextension'))
+  .map((name) => path.join(build, 'camera-extension', name))[0];
+
+// Runs a script; returns the parsed lines, the summary and the process result.
+function run(script, args = []) {
+  const result = spawnSync(sim, ['--script', '-', ...args], {
+    input: script,
+    encoding: 'utf8',
+    timeout: 30000,
+  });
+  const lines = result.stdout
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => JSON.parse(line));
+  const summary = lines.find((l) => l.ev === 'summary');
+  // When a script event had taken effect, or (`begin`) when it began.
+  const at = (verb, nth = 0, begin = false) => {
+    const event = lines.filter((l) => l.ev === 'script' && l.verb === verb)[nth];
+    return begin ? event.t_begin : event.t;
+  };
+  return { result, lines, summary, at };
+}
+
+const frames = (lines, kind) => lines.filter((l) => l.ev === 'frame' && (!kind || l.kind === kind));
+const between = (list, from, to) => list.filter((l) => l.t > from && l.t < to);
+
+test('placeholder frames come 60 a second with one or two camera clients, never 120', () => {
+  for (const clients of [['cam1'], ['cam1', 'cam2']]) {
+    const script = clients.map((c) => `0 source-start ${c}`).join('\n') + '\n2.2 end\n';
+    const { result, lines, summary, at } = run(script);
+    assert.equal(result.status, 0, result.stderr);
+    const start = at('source-start', clients.length - 1);
+    // A one-second window away from the start and the end.
+    const counted = between(frames(lines, 'placeholder'), start + 0.6, start + 1.6).length;
+    assert.ok(counted >= 40 && counted <= 66, `${clients.length} client(s): ${counted} frames in 1 s`);
+    assert.equal(frames(lines, 'relay').length, 0);
+    // Every client gets every frame sent while it has the stream started.
+    for (const c of clients) {
+      assert.ok(summary.placeholder_frames - summary.received[c] <= 2, `${c}: ${summary.received[c]}`);
+    }
+    assert.equal(summary.buffers_copied, 0);
+    // Each frame's host time is the moment it was stamped, on the host clock.
+    const hostTimes = frames(lines).map((f) => f.host_ns);
+    for (let i = 1; i < hostTimes.length; i++) assert.ok(hostTimes[i] > hostTimes[i - 1]);
+  }
+});
+
+test('the sink relays every consumed buffer unchanged and stops placeholders until it stops', () => {
+  const { result, lines, summary, at } = run(`
+0 source-start cam1
+0 sink-authorize host
+0 host-queue host 30
+0.6 sink-start
+1.6 sink-stop
+2.4 end
+`);
+  assert.equal(result.status, 0, result.stderr);
+  const sinkStart = at('sink-start');
+  const sinkStop = at('sink-stop');
+
+  // Placeholders before the start, none while the sink is started (but for
+  // the one a tick already drawing at the start may still send), and back
+  // within a few ticks of the stop.
+  assert.ok(between(frames(lines, 'placeholder'), 0, sinkStart).length > 10);
+  const during = between(frames(lines, 'placeholder'), sinkStart, sinkStop);
+  assert.ok(during.length <= 1 && during.every((f) => f.t < sinkStart + 0.25), JSON.stringify(during));
+  const resumed = frames(lines, 'placeholder').find((f) => f.t > sinkStop);
+  assert.ok(resumed && resumed.t - sinkStop < 0.25, `placeholders resumed at ${resumed && resumed.t}`);
+
+  // The relayed frames are the host's buffers as queued: host time = the
+  // buffer's own presentation time, sequence numbers rising.
+  const relayed = frames(lines, 'relay');
+  assert.ok(relayed.length >= 15 && relayed.length <= 40, `${relayed.length} relayed at 30 a second`);
+  for (const f of relayed) {
+    assert.equal(f.host_ns, f.pts_ns);
+    assert.ok(f.t > at('sink-start', 0, true));
+  }
+  for (let i = 1; i < relayed.length; i++) assert.ok(relayed[i].seq > relayed[i - 1].seq);
+
+  // Each relayed buffer is acknowledged with its sequence number and its
+  // time of arrival, which is not before it was queued.
+  const acks = new Map(lines.filter((l) => l.ev === 'ack').map((a) => [a.seq, a]));
+  assert.equal(acks.size, relayed.length);
+  for (const f of relayed) {
+    assert.ok(acks.has(f.seq), `no ack for ${f.seq}`);
+    assert.ok(acks.get(f.seq).host_ns >= f.pts_ns);
+  }
+  assert.equal(summary.relayed_frames, relayed.length);
+  assert.equal(summary.acks, relayed.length);
+  assert.equal(summary.buffers_copied, 0);
+  assert.equal(summary.received.cam1, frames(lines).length);
+});
+
+test('buffers are pulled and acknowledged with no camera client, and none is sent', () => {
+  const { result, lines, summary } = run(`
+0 sink-authorize host
+0 host-queue host 30
+0 sink-start
+1.2 end
+`);
+  assert.equal(result.status, 0, result.stderr);
+  assert.deepEqual(frames(lines), []);
+  assert.ok(summary.acks >= 15, `${summary.acks} acks`);
+  assert.ok(summary.acks <= summary.host_buffers_queued);
+  // About three pulls per buffer at 180 a second against 30 queued.
+  assert.ok(summary.consume_requests >= 2 * summary.acks);
+});
+
+test('a sink start with no authorised client starts nothing', () => {
+  const { result, lines, summary, at } = run(`
+0 source-start cam1
+0 host-queue host 30
+0.3 sink-start
+0.9 sink-stop
+1.1 end
+`);
+  assert.equal(result.status, 0, result.stderr);
+  // Placeholders go on through the start; nothing is pulled.
+  assert.ok(between(frames(lines, 'placeholder'), at('sink-start') + 0.1, at('sink-stop')).length > 10);
+  assert.equal(summary.consume_requests, 0);
+  assert.equal(summary.acks, 0);
+});
+
+test('replies that arrive after the sink stops are still relayed and acknowledged', () => {
+  const { result, lines, summary, at } = run(`
+0 source-start cam1
+0 reply-delay 0.3
+0 sink-authorize host
+0 host-queue host 60
+0 sink-start
+0.6 sink-stop
+1.3 end
+`);
+  assert.equal(result.status, 0, result.stderr);
+  const sinkStop = at('sink-stop');
+  const lateRelays = frames(lines, 'relay').filter((f) => f.t > sinkStop);
+  const lateAcks = lines.filter((l) => l.ev === 'ack' && l.t > sinkStop);
+  assert.ok(lateRelays.length >= 1, 'no relay after the sink stopped');
+  assert.deepEqual(
+    lateAcks.map((a) => a.seq),
+    lateRelays.map((f) => f.seq),
+  );
+  // Placeholders are back meanwhile.
+  assert.ok(frames(lines, 'placeholder').some((f) => f.t > sinkStop));
+  assert.equal(summary.buffers_copied, 0);
+});
+
+test('property answers and the "Invalid index" line', () => {
+  const { result, lines } = run(`
+0 set-index source 1
+0 set-index sink 0
+0 set-index sink -1
+0 set-index sink 7
+0 query provider
+0 query device
+0 query source
+0 query sink
+0.05 end
+`);
+  assert.equal(result.status, 0, result.stderr);
+  const logs = lines.filter((l) => l.ev === 'log').map((l) => l.text);
+  assert.deepEqual(logs, ['Invalid index', 'Invalid index']);
+  const answer = Object.fromEntries(lines.filter((l) => l.ev === 'properties').map((l) => [l.of, l.answer]));
+  assert.deepEqual(answer.provider.values, {
+    name: 'Pello Camera Extension Provider',
+    manufacturer: 'Pello Project',
+  });
+  assert.deepEqual(answer.device.values, { transportType: 'virt', model: 'Pello Camera Extension' });
+  // The index a client set is kept, but the answer is always 0.
+  assert.deepEqual(answer.source.values, { activeFormatIndex: 0, frameDuration: { value: 1, timescale: 60 } });
+  assert.deepEqual(answer.sink.values, {
+    activeFormatIndex: 0,
+    frameDuration: { value: 1, timescale: 60 },
+    sinkBufferQueueSize: 1,
+    sinkBuffersRequiredForStartup: 1,
+  });
+  // Underrun count and end of data are listed, never answered.
+  assert.equal(answer.sink.requested.length, 6);
+  assert.equal(answer.source.requested.length, 2);
+});
+
+test('--snapshot writes the first frame as a 1920 x 1080 PNG; --quiet prints only the summary', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lensbridge-sim-'));
+  try {
+    const file = path.join(dir, 'first.png');
+    const { result, lines, summary } = run('0 source-start cam1\n0.3 end\n', ['--snapshot', file, '--quiet']);
+    assert.equal(result.status, 0, result.stderr);
+    assert.equal(lines.length, 1);
+    assert.equal(summary.snapshot, file);
+    const png = fs.readFileSync(file);
+    assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+    assert.equal(png.toString('latin1', 12, 16), 'IHDR');
+    assert.equal(png.readUInt32BE(16), 1920);
+    assert.equal(png.readUInt32BE(20), 1080);
+
+    // No frame, no snapshot: said, and the run fails.
+    const none = run('0.1 end\n', ['--snapshot', path.join(dir, 'none.png')]);
+    assert.equal(none.result.status, 1);
+    assert.match(none.result.stderr, /no frame was sent/);
+    assert.equal(fs.existsSync(path.join(dir, 'none.png')), false);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// A bundle folder: the build's bundle with its Info.plist or picture replaced.
+function makeBundle(dir, { plist, png }) {
+  fs.mkdirSync(path.join(dir, 'Contents', 'Resources'), { recursive: true });
+  const infoPlist = fs.readFileSync(path.join(bundle, 'Contents', 'Info.plist'), 'utf8');
+  fs.writeFileSync(path.join(dir, 'Contents', 'Info.plist'), plist ? plist(infoPlist) : infoPlist);
+  if (png !== null) {
+    const picture = png ?? fs.readFileSync(path.join(bundle, 'Contents', 'Resources', 'placeholder.png'));
+    fs.writeFileSync(path.join(dir, 'Contents', 'Resources', 'placeholder.png'), picture);
+  }
+}
+
+const replaceValue = (key, value) => (text) =>
+  text.replace(new RegExp(`(<key>${key}</key>\\s*)<string>[^<]*</string>`), `$1${value}`);
+
+test('bad bundles stop the camera with its fatal message', () => {
+  const retrieve = 'Unable to retrieve Camera Extension UUIDs from Info.plist.';
+  const generate = 'Unable to generate Camera Extension UUIDs from Info.plist values.';
+  const cases = [
+    { name: 'missing key', plist: replaceValue('PelloCameraSourceUUID', ''), message: retrieve },
+    { name: 'number value', plist: replaceValue('PelloCameraDeviceUUID', '<integer>7</integer>'), message: retrieve },
+    {
+      name: 'missing key beats a malformed one',
+      plist: (t) => replaceValue('PelloCameraSinkUUID', '')(replaceValue('PelloCameraDeviceUUID', '<string>x</string>')(t)),
+      message: retrieve,
+    },
+    {
+      name: 'malformed sink UUID',
+      plist: replaceValue('PelloCameraSinkUUID', '<string>F994C4AA-C4D7-492A-B8FB-507959FA305</string>'),
+      message: generate,
+    },
+    { name: 'no Info.plist', plist: () => 'not a property list', message: retrieve },
+    { name: 'no placeholder', png: null, message: 'Unable to find placeholder image in bundle resources' },
+    {
+      name: 'placeholder not a picture',
+      png: Buffer.from('GIF89a'),
+      message: 'Unable to create NSImage from placeholder image in bundle resources',
+    },
+  ];
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lensbridge-bundle-'));
+  try {
+    cases.forEach((c, i) => {
+      const dir = path.join(root, String(i));
+      makeBundle(dir, c);
+      const { result } = run('0 source-start cam1\n0.1 end\n', ['--bundle', dir]);
+      assert.equal(result.signal, 'SIGABRT', `${c.name}: ${result.status} ${result.stderr}`);
+      assert.ok(result.stderr.includes(c.message), `${c.name}: ${result.stderr}`);
+      assert.equal(result.stdout, '', c.name);
+    });
+    // Lower-case hexadecimal is a valid UUID.
+    const lower = path.join(root, 'lower');
+    makeBundle(lower, { plist: (t) => t.replace(/<string>([0-9A-F-]{36})<\/string>/g, (m) => m.toLowerCase()) });
+    assert.equal(run('0.05 end\n', ['--bundle', lower]).result.status, 0);
+  } finally {
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+});
+
+test('command-line and script errors are reported with exit status 2', () => {
+  const cases = [
+    { args: ['--script', '-'], input: '0 source-start\n', stderr: /line 1: usage: TIME source-start NAME/ },
+    { args: ['--script', '-'], input: '0 start cam1\n', stderr: /line 1: unknown verb "start"/ },
+    { args: ['--frobnicate'], input: '', stderr: /unknown argument "--frobnicate"/ },
+    { args: ['--script'], input: '', stderr: /--script needs a file/ },
+    { args: ['--script', '/nonexistent/script'], input: '', stderr: /cannot read script/ },
+  ];
+  for (const c of cases) {
+    const result = spawnSync(sim, c.args, { input: c.input, encoding: 'utf8', timeout: 10000 });
+    assert.equal(result.status, 2, c.args.join(' '));
+    assert.match(result.stderr, c.stderr);
+    assert.equal(result.stdout, '');
+  }
+});
