@@ -15,6 +15,8 @@ namespace sysext::sim {
 
 class SimExtensionRequest;
 
+// The service must outlive the passes of `mainLoop` that deliver its
+// answers.
 class SimExtensionService final : public ExtensionService {
  public:
   SimExtensionService(SimMainRunLoop& mainLoop, const WallClock& clock, std::vector<ScriptedAnswer> script);
