@@ -9,9 +9,9 @@
 
 namespace typecatalog {
 
-// A script Error with the message. (Made through the Node-API call itself:
-// node-addon-api's Error::New(env, message) takes the address of
-// napi_create_error, which forces that symbol to bind when the addon loads.)
+// A script Error with the message, made with napi_create_error directly
+// rather than through Napi::Error::New, which would take that function's
+// address and so make the symbol bind as soon as the addon is loaded.
 Napi::Error nativeError(Napi::Env env, const std::string& message);
 
 // A request descriptor read from a script object. The properties are read in
