@@ -220,3 +220,42 @@ TEST_F(StandinFrameworkTest, RefusesObjectsThatDoNotFit) {
 
 }  // namespace
 }  // namespace camera::standin
+
+namespace camera::standin {
+namespace {
+
+TEST_F(StandinFrameworkTest, StopsArePairedWithStartsPerClient) {
+  framework.startService(*provider);
+  auto& source = *framework.findStream(StreamDirection::source);
+  auto cam = std::make_shared<RecordingClient>("cam");
+  auto stranger = std::make_shared<RecordingClient>("stranger");
+  // (action, client, expected result, starts and stops the source saw after it)
+  struct Step {
+    bool start;
+    StreamClientRef client;
+    bool result;
+    int starts, stops;
+  };
+  const Step steps[] = {
+      {false, cam, false, 0, 0},      // never started: nothing to stop
+      {true, cam, true, 1, 0},
+      {true, cam, false, 1, 0},       // already started for this client
+      {false, stranger, false, 1, 0}, // a client that never started it
+      {true, nullptr, true, 2, 0},    // starts for no known client may repeat
+      {true, nullptr, true, 3, 0},
+      {false, nullptr, true, 3, 1},
+      {false, cam, true, 3, 2},
+      {false, cam, false, 3, 2},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    const bool result = s.start ? framework.start(source, s.client) : framework.stop(source, s.client);
+    EXPECT_EQ(result, s.result) << "step " << i;
+    EXPECT_EQ(sources.starts.load(), s.starts) << "step " << i;
+    EXPECT_EQ(sources.stops.load(), s.stops) << "step " << i;
+  }
+  EXPECT_EQ(source.startedClientCount(), 1u);  // the second start for no client
+}
+
+}  // namespace
+}  // namespace camera::standin
