@@ -269,3 +269,14 @@ test('the process can exit while an asynchronous listing is under way', () => {
                   (error) => error.status === 3 && error.signal === null);
   }
 });
+
+test('finished asynchronous listings let the process end on its own', () => {
+  // A thread-safe function that is never released keeps the event loop alive.
+  const script = `
+    const catalog = require(${JSON.stringify(path.join(__dirname, '..'))});
+    let delivered = 0;
+    for (let i = 0; i < 20; i++) catalog.getAvailableFonts(() => { delivered += 1; });
+    process.on('exit', () => console.log('delivered', delivered));`;
+  const output = execFileSync(process.execPath, ['-e', script], { encoding: 'utf8', timeout: 20000 });
+  assert.strictEqual(output.trim(), 'delivered 20');
+});
