@@ -35,12 +35,15 @@ class RecordingDelegate final : public RequestDelegate {
   ReplacementAction replacementAnswer = ReplacementAction::replace;
   std::vector<std::string> calls;
   std::vector<const ExtensionRequest*> requests;
+  std::vector<WallTime> times;
 
  private:
   void record(const ExtensionRequest& request, std::string call) {
     calls.push_back(std::move(call));
     requests.push_back(&request);
+    times.push_back(clock_.now());
   }
+  SystemWallClock clock_;
 };
 
 class SimExtensionServiceTest : public ::testing::Test {
@@ -82,21 +85,23 @@ TEST_F(SimExtensionServiceTest, DeliversEveryKindOfAnswerInScriptOrderToTheSubmi
   runUntilCalls(4);
   EXPECT_THAT(delegate.calls, ElementsAre("replace old 1.0 new 2.0", "approval", "finish -7", "fail 13 went: wrong"));
   EXPECT_THAT(delegate.requests, ElementsAre(submitted, submitted, submitted, submitted));
-  EXPECT_FALSE(clock.now() < submittedAt + Seconds(0.03));
+  ASSERT_EQ(delegate.times.size(), 4u);
+  EXPECT_FALSE(delegate.times[0] < submittedAt + Seconds(0.02));
+  EXPECT_FALSE(delegate.times[2] < submittedAt + Seconds(0.03));
   EXPECT_THAT(service.replacementActions(), ElementsAre(ReplacementAction::replace));
 }
 
-TEST_F(SimExtensionServiceTest, AnswerIsNotDeliveredBeforeItsDelay) {
-  SimExtensionService service(loop, clock, {{Seconds(0.2), FinishAnswer{0}}});
+TEST_F(SimExtensionServiceTest, AnswersAreNotDeliveredBeforeTheirDelay) {
+  SimExtensionService service(loop, clock, {{Seconds(0.05), ApprovalAnswer{}}, {Seconds(0.2), FinishAnswer{0}}});
   auto request = service.deactivationRequest("com.example.camera");
   request->setDelegate(&delegate);
   const WallTime submittedAt = clock.now();
   service.submitRequest(std::move(request));
-  loop.runOnce(submittedAt + 50ms);
-  EXPECT_TRUE(delegate.calls.empty());
-  runUntilCalls(1);
-  EXPECT_THAT(delegate.calls, ElementsAre("finish 0"));
-  EXPECT_FALSE(clock.now() < submittedAt + Seconds(0.2));
+  runUntilCalls(2);
+  EXPECT_THAT(delegate.calls, ElementsAre("approval", "finish 0"));
+  ASSERT_EQ(delegate.times.size(), 2u);
+  EXPECT_FALSE(delegate.times[0] < submittedAt + Seconds(0.05));
+  EXPECT_FALSE(delegate.times[1] < submittedAt + Seconds(0.2));
 }
 
 TEST_F(SimExtensionServiceTest, AnswersToARequestWithoutDelegateAreDropped) {

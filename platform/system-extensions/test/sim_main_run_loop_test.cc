@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,14 +50,13 @@ TEST_F(SimMainRunLoopTest, PassWithLimitInThePastReturnsAtOnceAndLeavesFutureTas
 
 TEST_F(SimMainRunLoopTest, TimedTaskWaitsForItsTimeThenRunsInThePassThatReachesIt) {
   const WallTime due = in(80ms);
-  loop.postAt(due, [&] { ran.push_back("timed"); });
+  std::optional<WallTime> ranAt;
+  loop.postAt(due, [&] { ranAt = clock.now(); });
 
   loop.runOnce(in(1ms));
-  EXPECT_TRUE(ran.empty()) << "ran before its time";
-
   loop.runOnce(in(30s));
-  ASSERT_EQ(ran, std::vector<std::string>{"timed"});
-  EXPECT_FALSE(clock.now() < due);
+  ASSERT_TRUE(ranAt.has_value());
+  EXPECT_FALSE(*ranAt < due) << "ran before its time";
   EXPECT_LT(clock.now() - due, Seconds(5.0)) << "the pass waited for its limit instead";
 }
 
