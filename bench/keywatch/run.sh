@@ -3,7 +3,7 @@
 # with allocation counts), then the end-to-end latency from XTest injection
 # to the script callback against uiohook-napi on a private Xvfb display.
 #
-# Usage: bench/keywatch/run.sh [PRESSES] [ROUNDS]   (default 1000 presses, 2 rounds)
+# Usage: bench/keywatch/run.sh [PRESSES] [ROUNDS]   (default 1000 presses, 3 rounds)
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
@@ -21,4 +21,4 @@ log "dispatcher per key-down event"
 "$BUILD_DIR/bench/keywatch/keywatch-dispatch-bench" --benchmark_min_time=0.2
 
 log "end-to-end latency"
-node "$HERE/latency.js" "${1:-1000}" "${2:-2}"
+node "$HERE/latency.js" "${1:-1000}" "${2:-3}"
