@@ -2,7 +2,9 @@
 // service, scripted from the command line (see SimOptions.h).
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LensbridgeSetup.h"
