@@ -7,7 +7,7 @@
 // cannot while a callback handle is left behind.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawnSync } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const path = require('path');
 
 const packageDir = path.join(__dirname, '..');
@@ -130,13 +130,19 @@ test('unregisterCallback and unregisterAllCallbacks after a start', () => {
   ]);
 });
 
-test('a registered hotkey keeps the process alive until it is removed', () => {
+test('a registered hotkey keeps the process alive until it is removed', async () => {
   const env = { ...process.env };
   delete env.DISPLAY;
-  const result = spawnSync(process.execPath, ['-e', `
+  const child = spawn(process.execPath, ['-e', `
     const kw = require(${JSON.stringify(packageDir)});
     kw.startHook();
     kw.registerCallback({ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown', callback: () => {} });
-  `], { env, timeout: 1500 });
-  assert.equal(result.error?.code, 'ETIMEDOUT');
+    console.log('registered');
+  `], { env, stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((resolve) => child.once('exit', (code, signal) => resolve(signal || code)));
+  await new Promise((resolve) => child.stdout.once('data', resolve));
+  const outcome = await Promise.race([exited, new Promise((resolve) => setTimeout(resolve, 500, 'running'))]);
+  child.kill();
+  await exited;
+  assert.equal(outcome, 'running');
 });
