@@ -16,16 +16,24 @@ size_t roundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 // Frame memory, its pages faulted in at once: a pool buffer is made on the
 // frame path, where one fault per page would cost the frame its deadline.
-void* alignedHeapMemory(size_t bytes) {
-  void* memory = std::aligned_alloc(kAlignment, roundUp(bytes, kAlignment));
+// Frames are large enough for transparent huge pages, which makes the
+// faulting-in a handful of pages rather than thousands.
+void* frameMemory(size_t bytes) {
+  constexpr size_t kHugePage = size_t{2} << 20;
+  const bool huge = bytes >= kHugePage;
+  const size_t alignment = huge ? kHugePage : kAlignment;
+  const size_t size = roundUp(bytes, alignment);
+  void* memory = std::aligned_alloc(alignment, size);
+  if (memory == nullptr) return nullptr;
+  // Advice only: without it the pages fault in as they are first written.
+#ifdef MADV_HUGEPAGE
+  if (huge) madvise(memory, size, MADV_HUGEPAGE);
+#endif
 #ifdef MADV_POPULATE_WRITE
-  if (memory != nullptr) {
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(memory) + page - 1) / page * page;
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(memory) + bytes) / page * page;
-    // Advice only: without it the pages fault in as they are first written.
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-  }
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(memory) + page - 1) / page * page;
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(memory) + size) / page * page;
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
   return memory;
 }
@@ -83,7 +91,7 @@ struct MemoryPixelBufferPool::State {
 MemoryPixelBufferPool::MemoryPixelBufferPool(const PixelBufferAttributes& attributes, Allocator allocator)
     : attributes_(attributes),
       bytesPerRow_(roundUp(static_cast<size_t>(attributes.width) * 4, kAlignment)),
-      allocator_(allocator ? std::move(allocator) : Allocator(alignedHeapMemory)),
+      allocator_(allocator ? std::move(allocator) : Allocator(frameMemory)),
       state_(std::make_shared<State>()) {}
 
 MemoryPixelBufferPool::Made MemoryPixelBufferPool::create(const PixelBufferAttributes& attributes,
