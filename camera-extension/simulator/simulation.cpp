@@ -185,11 +185,14 @@ void Simulation::play(const ScriptEvent& event) {
       break;
     }
     case Verb::sinkStart:
-      if (framework.start(*sink, sinkAuthorized_)) sinkStartedFor_ = sinkAuthorized_;
+      if (framework.start(*sink, sinkAuthorized_)) sinkStarts_.push_back(sinkAuthorized_);
       breakIntervals();
       break;
     case Verb::sinkStop:
-      framework.stop(*sink, sinkStartedFor_);
+      if (!sinkStarts_.empty()) {
+        framework.stop(*sink, sinkStarts_.back());
+        sinkStarts_.pop_back();
+      }
       breakIntervals();
       break;
     case Verb::hostQueue:
@@ -280,7 +283,7 @@ void Simulation::onHostQueued(const HostClient& client, const camera::SampleBuff
                               const HostStamp& stamp) {
   std::lock_guard lock(mutex_);
   if (finished_) return;
-  hostFrames_[{client.index(), stamp.sequenceNumber}] = HostFrame{buffer.get()};
+  hostFrames_[{client.index(), stamp.sequenceNumber}] = HostFrame{buffer.get(), &client};
   // Buffers never relayed (no camera client, or replaced) are forgotten
   // after a while.
   constexpr uint64_t kRemembered = 1024;
@@ -303,6 +306,7 @@ void Simulation::didSend(const camera::standin::StandinStream& /*stream*/, const
   const FrameKind kind = stamp ? FrameKind::relay : FrameKind::placeholder;
   if (kind == FrameKind::placeholder && std::this_thread::get_id() == timerThread_) placeholderSentInItem_ = true;
   const std::optional<uint64_t> ptsNs = nanoseconds(buffer->presentationTimeStamp());
+  std::string from;  // the host client a relayed buffer came from
 
   {
     std::lock_guard lock(mutex_);
@@ -311,6 +315,7 @@ void Simulation::didSend(const camera::standin::StandinStream& /*stream*/, const
     if (kind == FrameKind::relay) {
       relayedFrames_ += 1;
       auto found = hostFrames_.find({stamp->clientIndex, stamp->sequenceNumber});
+      if (found != hostFrames_.end()) from = found->second.client->name();
       // A host picture that is not the very object the host queued was copied.
       if (found == hostFrames_.end() || found->second.object != buffer.get()) {
         buffersCopied_ += 1;
@@ -344,6 +349,7 @@ void Simulation::didSend(const camera::standin::StandinStream& /*stream*/, const
       line.raw("pts_ns", "null");
     }
     line.field("seq", stamp->sequenceNumber);
+    if (!from.empty()) line.field("from", from);
   }
   out_.line(line.str());
 }

@@ -59,6 +59,7 @@ class Simulation final : public camera::standin::FrameworkObserver {
   enum class FrameKind { placeholder, relay };
   struct HostFrame {
     const camera::SampleBuffer* object;  // identity of the buffer the host queued
+    const HostClient* client;            // who queued it (host clients live as long as the run)
   };
 
   void startCamera();
@@ -87,7 +88,9 @@ class Simulation final : public camera::standin::FrameworkObserver {
 
   std::map<std::string, std::shared_ptr<CameraClient>> cameraClients_;  // script thread only
   std::shared_ptr<HostClient> sinkAuthorized_;                          // script thread only
-  std::shared_ptr<HostClient> sinkStartedFor_;                          // script thread only
+  // The client each sink start not yet stopped was for (null: none known);
+  // a sink stop ends the latest.
+  std::vector<std::shared_ptr<HostClient>> sinkStarts_;                 // script thread only
 
   // Set on the timer queue's thread by a placeholder send, read by the
   // work observer on the same thread.

@@ -140,6 +140,33 @@ test('a sink start with no authorised client starts nothing', () => {
   assert.equal(summary.acks, 0);
 });
 
+test('a second sink start pulls from the later client; one stop parks the sink, the next ends it', () => {
+  const { result, lines, summary, at } = run(`
+0 source-start cam1
+0 sink-authorize first
+0 host-queue first 30
+0 sink-start
+0.4 sink-authorize second
+0.4 host-queue second 30
+0.4 sink-start
+0.8 sink-stop
+1.2 sink-stop
+1.5 end
+`);
+  assert.equal(result.status, 0, result.stderr);
+  const [secondStart, firstStop] = [at('sink-start', 1), at('sink-stop', 0)];
+  const relayed = frames(lines, 'relay');
+  assert.ok(relayed.some((f) => f.from === 'first' && f.t < secondStart));
+  const afterSecond = relayed.filter((f) => f.t > secondStart + 0.05 && f.t < firstStop);
+  assert.ok(afterSecond.length >= 3, `${afterSecond.length} relayed from the second client`);
+  assert.ok(afterSecond.every((f) => f.from === 'second'), JSON.stringify(afterSecond));
+  // One stop of two: placeholders resume and nothing is relayed any more,
+  // though the consume timer still ticks (idle) until the second stop.
+  assert.ok(between(frames(lines, 'placeholder'), firstStop + 0.05, at('sink-stop', 1)).length >= 10);
+  assert.deepEqual(between(relayed, firstStop + 0.05, 2), []);
+  assert.equal(summary.acks, relayed.length);
+});
+
 test('replies that arrive after the sink stops are still relayed and acknowledged', () => {
   const { result, lines, summary, at } = run(`
 0 source-start cam1
