@@ -3,6 +3,8 @@
 // key code through XTest, script callbacks observed.
 const { test, before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
+const { spawn } = require('child_process');
+const path = require('path');
 const { X, startVirtualDisplay, KeyInjector, withTimeout } = require('./support/virtual-display');
 
 const CALLBACK_TIMEOUT_MS = 10000;
@@ -171,4 +173,23 @@ test('hotkeys survive a stop and fire again after the next start; held modifiers
   await keys.press(X.ControlL, X.A);
 
   assert.deepEqual(await fired.settle(), ['ctrl+A']);
+});
+
+test('a process that exits while its hook runs and keys arrive ends cleanly', async () => {
+  // Each child starts the hook, registers a hotkey and calls process.exit
+  // while keys keep arriving.
+  for (let run = 0; run < 3; run++) {
+    const child = spawn(process.execPath, ['-e', `
+      const keywatch = require(${JSON.stringify(path.join(__dirname, '..'))});
+      keywatch.startHook();
+      keywatch.registerCallback({ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown', callback: () => {} });
+      console.log('ready');
+      setTimeout(() => process.exit(0), 100);
+    `], { env: { ...process.env, DISPLAY: server.display }, stdio: ['ignore', 'pipe', 'inherit'] });
+    let ended = false;
+    const exited = new Promise((resolve) => child.once('exit', (code, signal) => { ended = true; resolve(signal || code); }));
+    await withTimeout(new Promise((resolve) => child.stdout.once('data', resolve)), CALLBACK_TIMEOUT_MS, 'child start-up');
+    while (!ended) await keys.press(X.A);
+    assert.equal(await exited, 0, `run ${run}`);
+  }
 });

@@ -2,6 +2,8 @@
 
 #include <sched.h>
 
+#include <thread>
+
 namespace keywatch {
 
 HookController::HookController(HookBackend& backend) : backend_(backend) {
@@ -32,6 +34,17 @@ void HookController::stop() {
   backend_.stop();
 }
 
+bool HookController::shutDown(std::chrono::milliseconds limit) {
+  stop();
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (threadToJoin_ && !hookThreadEnded_.load() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (threadToJoin_ && !hookThreadEnded_.load()) return false;
+  joinEndedThread();
+  return true;
+}
+
 void HookController::joinEndedThread() {
   if (!threadToJoin_) return;
   pthread_join(hook_thread, nullptr);
@@ -51,6 +64,7 @@ void HookController::hookEnable() {
 
   threadReported_ = false;
   hookRunResult_ = UIOHOOK_SUCCESS;
+  hookThreadEnded_ = false;
   if (pthread_create(&hook_thread, &attributes, &HookController::hook_thread_proc, this) != 0) {
     hook_status = UIOHOOK_ERROR_THREAD_CREATE;
   } else {
@@ -92,6 +106,7 @@ void* HookController::hook_thread_proc(void* controller) {
   self.threadReported_ = true;
   pthread_cond_signal(&self.hook_control_cond);
   pthread_mutex_unlock(&self.hook_control_mutex);
+  self.hookThreadEnded_ = true;
   return nullptr;
 }
 

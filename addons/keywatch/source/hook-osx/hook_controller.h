@@ -6,6 +6,9 @@
 #include <pthread.h>
 #include <uiohook.h>
 
+#include <atomic>
+#include <chrono>
+
 // libuiohook 1.2's threaded helpers used this status; its header no longer
 // carries it.
 #ifndef UIOHOOK_ERROR_THREAD_CREATE
@@ -44,6 +47,9 @@ class HookController {
   // Script thread. Stops a running hook (once); the hook thread ends by
   // itself afterwards.
   void stop();
+  // For process exit: stops a running hook and waits, at most `limit`, for
+  // its thread to end. Returns whether no hook thread is left.
+  bool shutDown(std::chrono::milliseconds limit);
   // UIOHOOK_SUCCESS once a start saw the hook running, otherwise the failure
   // of the last start (UIOHOOK_FAILURE before any start). Script thread.
   int status() const { return hook_status; }
@@ -75,6 +81,9 @@ class HookController {
   // Guarded by hook_control_mutex.
   bool threadReported_ = false;
   int hookRunResult_ = UIOHOOK_SUCCESS;
+
+  // Set by the hook thread as its very last step.
+  std::atomic<bool> hookThreadEnded_{false};
 
   // Hook thread only (reset by each new hook thread).
   bool holdsRunningMutex_ = false;

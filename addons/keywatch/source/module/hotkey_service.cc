@@ -2,8 +2,25 @@
 
 namespace keywatch {
 
+namespace {
+
+HotkeyService* service = nullptr;
+
+// libuiohook frees the key maps its hook thread reads in its own library
+// destructor, which runs at process exit after this one (the addon's
+// destructors come first, as it depends on libuiohook). A hook left running
+// would crash the exiting process on its next key event, so it is stopped
+// here first. If it does not end in time (its display gone), it is left.
+struct StopHookAtExit {
+  ~StopHookAtExit() {
+    if (service != nullptr) service->controller.shutDown(std::chrono::seconds(2));
+  }
+} stopHookAtExit;
+
+}  // namespace
+
 HotkeyService& hotkeyService() {
-  static HotkeyService* const service = new HotkeyService();
+  if (service == nullptr) service = new HotkeyService();
   return *service;
 }
 

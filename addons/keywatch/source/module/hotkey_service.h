@@ -20,8 +20,9 @@ struct HotkeyService {
   HookController controller{backend};
 };
 
-// Created on first use (at module registration) and never destroyed: a hook
-// thread can outlive the script environment.
+// Created on first use (at module registration, on the script thread) and
+// never destroyed: a hook thread can outlive the script environment. At
+// process exit a running hook is stopped before libuiohook is torn down.
 HotkeyService& hotkeyService();
 
 }  // namespace keywatch

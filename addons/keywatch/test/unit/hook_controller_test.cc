@@ -135,6 +135,21 @@ TEST(HookController, AHookThatEndsWithoutReportingDisabledCanBeStartedAgain) {
   controller.stop();
 }
 
+TEST(HookController, ShutDownStopsARunningHookAndWaitsForItsThread) {
+  FakeHook hook;
+  HookController controller(hook);
+  hook.connect(controller);
+  EXPECT_TRUE(controller.shutDown(std::chrono::seconds(5)));  // never started
+  EXPECT_EQ(hook.stopCount(), 0);
+
+  controller.start();
+  ASSERT_EQ(controller.status(), UIOHOOK_SUCCESS);
+  EXPECT_TRUE(controller.shutDown(std::chrono::seconds(30)));
+  EXPECT_EQ(hook.stopCount(), 1);
+  EXPECT_TRUE(controller.shutDown(std::chrono::seconds(5)));  // nothing left
+  EXPECT_EQ(hook.stopCount(), 1);
+}
+
 struct FailedStartCase {
   const char* name;
   int runResult;
