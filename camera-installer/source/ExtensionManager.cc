@@ -10,6 +10,14 @@ namespace {
 constexpr std::int64_t kExitCodeNeedsApproval = 101;
 constexpr std::int64_t kExitCodeAfterReboot = 100;
 constexpr std::int64_t kExitCodeUnknownResult = 999;
+constexpr std::int64_t kExitCodeFailureReadAsSuccess = 1;
+
+// A parent reading our status through the usual wait sees only its low
+// 8 bits. A failure whose code would arrive there as 0 would read as
+// success, so it exits with 1 instead; every other code is kept as is.
+std::int64_t exitCodeForFailure(std::int64_t code) {
+  return (code & 0xFF) == 0 ? kExitCodeFailureReadAsSuccess : code;
+}
 
 }  // namespace
 
@@ -65,7 +73,7 @@ void ExtensionManager::requestDidFinishWithResult(const sysext::ExtensionRequest
 
 void ExtensionManager::requestDidFailWithError(const sysext::ExtensionRequest&, const sysext::RequestError& error) {
   output_.writeLine("error: " + error.localizedDescription + " code:" + std::to_string(error.code));
-  postFinalExitCode(error.code);
+  postFinalExitCode(exitCodeForFailure(error.code));
 }
 
 void ExtensionManager::postFinalExitCode(std::int64_t exitCode) {

@@ -141,6 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"FailedDescriptionWithColonsAndLongCode", InstallState::installing,
                    FailureAnswer{{"a: b: c", 1234567890123}}, {"error: a: b: c code:1234567890123"}, {}, 1,
                    1234567890123},
+        // Codes whose low 8 bits are 0 would reach a waiting parent as success.
+        AnswerCase{"FailedCodeZero", InstallState::installing, FailureAnswer{{"Internal error", 0}},
+                   {"error: Internal error code:0"}, {}, 1, 1},
+        AnswerCase{"FailedCodeMultipleOf256", InstallState::installing, FailureAnswer{{"Odd error", 512}},
+                   {"error: Odd error code:512"}, {}, 1, 1},
+        AnswerCase{"FailedNegativeMultipleOf256", InstallState::uninstalling, FailureAnswer{{"Odd error", -256}},
+                   {"error: Odd error code:-256"}, {}, 1, 1},
         AnswerCase{"FailedEmptyDescription", InstallState::installing, FailureAnswer{{"", 13}},
                    {"error:  code:13"}, {}, 1, 13},
         AnswerCase{"Replacement", InstallState::installing, ReplacementAnswer{{"lensbridge 1.0 (1)"}, {"lensbridge 2.0 (2)"}},
