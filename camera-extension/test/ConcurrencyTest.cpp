@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "CameraFixture.h"
@@ -13,23 +14,48 @@
 namespace lensbridge::testing {
 namespace {
 
+// Spins until `done` holds; false after a generous deadline (the other
+// threads spin too, so progress never waits on a clock).
+template <typename Predicate>
+bool waitFor(Predicate done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// Waits for a placeholder frame (one over a pool buffer) sent after the call.
+bool waitForPlaceholderFrame(const FakeStream& source) {
+  const size_t from = source.sentCount();
+  return waitFor([&] {
+    const auto sent = source.sent();
+    for (size_t i = from; i < sent.size(); ++i) {
+      if (std::static_pointer_cast<const FakeSampleBuffer>(sent[i].buffer)->pixels) return true;
+    }
+    return false;
+  });
+}
+
 TEST(Concurrency, TicksRepliesAndStartsStopsRunTogether) {
   Camera camera;
   auto& device = camera.deviceSource();
+  auto& source = camera.sourceStream();
+  auto& sink = camera.sinkStream();
   std::atomic<bool> done{false};
   std::atomic<size_t> buffersReplied{0};
-  std::atomic<size_t> ticks{0};
 
   std::thread timerQueue([&] {
     while (!done.load()) {
-      ticks += camera.fake.fireLiveTimers();
+      camera.fake.fireLiveTimers();
       std::this_thread::yield();
     }
   });
   std::thread replyQueue([&] {
     uint64_t sequence = 0;
     while (!done.load()) {
-      for (auto& request : camera.sinkStream().takeRequests()) {
+      for (auto& request : sink.takeRequests()) {
         ++sequence;
         const bool hasBuffer = sequence % 3 != 0;
         const auto pts = camera::makeMediaTime(static_cast<int64_t>(sequence) * 1000, 1'000'000'000);
@@ -40,20 +66,35 @@ TEST(Concurrency, TicksRepliesAndStartsStopsRunTogether) {
     }
   });
 
-  // The callback queue: clients come and go, in every interleaving of the
-  // two streams; at most one timer of each kind is ever live.
+  // The callback queue: clients come and go in every interleaving of the
+  // two streams, each state held until the other threads have acted in it;
+  // at most one timer of each kind is ever live.
   std::thread callbackQueue([&] {
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 50; ++round) {
       const auto host = makeClient("host" + std::to_string(round % 2));
+      const size_t sent = source.sentCount();
       camera.streamSource().startStream();
+      EXPECT_TRUE(waitFor([&] { return source.sentCount() > sent; })) << "placeholder frames";
+
+      const size_t acks = sink.acknowledgementCount();
       camera.startSink(host);
       camera.streamSource().startStream();
       camera.startSink(host);
       EXPECT_LE(camera.liveTimers(kPlaceholderInterval).size(), 1u);
       EXPECT_LE(camera.liveTimers(kConsumeInterval).size(), 1u);
+      EXPECT_TRUE(waitFor([&] { return sink.acknowledgementCount() > acks; })) << "relayed frames";
+
+      // One sink client parked, one source client left: placeholder frames
+      // come back and the consume timer, still live, pulls nothing. The
+      // timer thread runs both timers in turn, so once a placeholder frame
+      // follows the stop, no pull decided before the stop is in flight.
       camera.streamSink().stopStream();
       camera.streamSource().stopStream();
-      std::this_thread::yield();
+      EXPECT_TRUE(waitForPlaceholderFrame(source));
+      const size_t requests = sink.requestCount();
+      EXPECT_TRUE(waitForPlaceholderFrame(source));
+      EXPECT_EQ(sink.requestCount(), requests) << "a parked consume timer pulls nothing";
+      EXPECT_EQ(camera.liveTimers(kConsumeInterval).size(), 1u);
       camera.streamSink().stopStream();
       camera.streamSource().stopStream();
       EXPECT_EQ(camera.liveTimers(kPlaceholderInterval).size(), 0u);
@@ -62,15 +103,12 @@ TEST(Concurrency, TicksRepliesAndStartsStopsRunTogether) {
   });
 
   callbackQueue.join();
-  // Let the other two keep going briefly with nothing started, then stop.
-  const size_t ticksAtEnd = ticks.load();
-  while (ticks.load() == ticksAtEnd && camera.fake.liveTimers() > 0) std::this_thread::yield();
   done = true;
   timerQueue.join();
   replyQueue.join();
 
   // Requests still outstanding are answered late, on this thread.
-  for (auto& request : camera.sinkStream().takeRequests()) {
+  for (auto& request : sink.takeRequests()) {
     request.handler(replyWith(hostBuffer(camera::makeMediaTime(1, 1)), 0));
     ++buffersReplied;
   }
@@ -79,7 +117,7 @@ TEST(Concurrency, TicksRepliesAndStartsStopsRunTogether) {
   EXPECT_EQ(device.streamingSinkCounter(), 0u);
   EXPECT_FALSE(device.sinkStarted);
   EXPECT_EQ(camera.fake.liveTimers(), 0u);
-  EXPECT_EQ(camera.sinkStream().acknowledgements().size(), buffersReplied.load())
+  EXPECT_EQ(sink.acknowledgementCount(), buffersReplied.load())
       << "every received buffer is acknowledged";
 }
 

@@ -88,6 +88,21 @@ size_t FakeStream::pendingRequests() const {
   return requests_.size();
 }
 
+size_t FakeStream::sentCount() const {
+  std::lock_guard lock(mutex_);
+  return sent_.size();
+}
+
+size_t FakeStream::acknowledgementCount() const {
+  std::lock_guard lock(mutex_);
+  return acks_.size();
+}
+
+size_t FakeStream::requestCount() const {
+  std::lock_guard lock(mutex_);
+  return requestedClients_.size();
+}
+
 std::vector<camera::ClientRef> FakeStream::requestedClients() const {
   std::lock_guard lock(mutex_);
   return requestedClients_;

@@ -124,6 +124,9 @@ class FakeStream : public camera::Stream {
   std::vector<SentFrame> sent() const;
   std::vector<camera::ScheduledOutput> acknowledgements() const;
   size_t pendingRequests() const;
+  size_t sentCount() const;
+  size_t acknowledgementCount() const;
+  size_t requestCount() const;  // every request ever made
   std::vector<camera::ClientRef> requestedClients() const;
   // Answers the oldest outstanding request; false if there is none.
   bool answerOldest(camera::ConsumeReply reply);
