@@ -311,6 +311,7 @@ void SerialQueue::run() {
     const std::uint64_t lastPassed = (now - timer->firstDeadlineNs_) / timer->intervalNs_;
     timer->missed_.fetch_add(lastPassed - timer->nextIndex_, std::memory_order_relaxed);
     timer->nextIndex_ = lastPassed + 1;
+    timer->firedIndex_.store(lastPassed, std::memory_order_relaxed);
     auto handler = timer->event_;
     runUnlocked([&timer, &handler] {
       if (handler) (*handler)();

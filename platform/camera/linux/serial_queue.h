@@ -57,6 +57,9 @@ class RepeatingTimer final : public camera::RepeatingTimer,
   // late (each skip is folded into the next tick).
   std::uint64_t ticks() const { return ticks_.load(std::memory_order_relaxed); }
   std::uint64_t missedDeadlines() const { return missed_.load(std::memory_order_relaxed); }
+  // n of the latest deadline the timer fired for (first deadline: 0); inside
+  // the event handler, the tick's own.
+  std::uint64_t firedDeadlineIndex() const { return firedIndex_.load(std::memory_order_relaxed); }
 
  private:
   friend class SerialQueue;
@@ -76,6 +79,7 @@ class RepeatingTimer final : public camera::RepeatingTimer,
 
   std::atomic<std::uint64_t> ticks_{0};
   std::atomic<std::uint64_t> missed_{0};
+  std::atomic<std::uint64_t> firedIndex_{0};
 };
 
 class SerialQueue final : public camera::SerialQueue,

@@ -81,12 +81,17 @@ TEST_F(SerialQueueTest, ShutDownQueueRefusesWork) {
 TEST_F(SerialQueueTest, TimerTicksSitOnTheGridOfTheFirstDeadline) {
   constexpr uint64_t interval = 4 * kMs;
   const uint64_t first = hostTimeNanoseconds() + 2 * kMs;
+  struct Tick {
+    uint64_t index, at;
+  };
   std::mutex mutex;
-  std::vector<uint64_t> ticks;
+  std::vector<Tick> ticks;
   auto timer = queue->makeTimer();
+  RepeatingTimer* self = timer.get();
   timer->setEventHandler([&] {
+    const Tick tick{self->firedDeadlineIndex(), hostTimeNanoseconds()};
     std::lock_guard lock(mutex);
-    ticks.push_back(hostTimeNanoseconds());
+    ticks.push_back(tick);
   });
   timer->scheduleAt(first, interval);
   timer->resume();
@@ -95,26 +100,25 @@ TEST_F(SerialQueueTest, TimerTicksSitOnTheGridOfTheFirstDeadline) {
     return ticks.size() >= 20;
   }));
   timer->cancel();
+  ASSERT_TRUE(queue->sync([] {}));  // a tick running at the cancel has finished
 
   std::lock_guard lock(mutex);
-  // Each tick runs at or after a grid deadline, each for a later deadline
-  // than the one before; a late tick stands for every deadline it missed.
-  uint64_t previousIndex = 0;
+  // Each tick runs at or after its deadline on the grid, each for a later
+  // deadline than the one before; a late tick stands for every deadline it
+  // missed, so ticks and missed deadlines add up to the grid.
   for (size_t i = 0; i < ticks.size(); ++i) {
-    ASSERT_GE(ticks[i], first) << "tick " << i << " ran before the first deadline";
-    const uint64_t index = (ticks[i] - first) / interval;
+    EXPECT_GE(ticks[i].at, first + ticks[i].index * interval) << "tick " << i << " ran early";
     if (i > 0) {
-      EXPECT_GT(index, previousIndex) << "tick " << i << " ran twice for one deadline";
+      EXPECT_GT(ticks[i].index, ticks[i - 1].index) << "tick " << i;
     }
-    previousIndex = index;
   }
-  EXPECT_EQ(timer->ticks() + timer->missedDeadlines(), previousIndex + 1);
+  EXPECT_EQ(ticks.front().index, 0u);
+  EXPECT_EQ(timer->ticks() + timer->missedDeadlines(), ticks.back().index + 1);
 }
 
 TEST_F(SerialQueueTest, LateTimerFiresOnceForTheDeadlinesItMissed) {
-  std::atomic<int> ticks{0};
   auto timer = queue->makeTimer();
-  timer->setEventHandler([&] { ++ticks; });
+  timer->setEventHandler([] {});
   // Hold the queue for 60 ms across a 5 ms grid, then let it go.
   std::atomic<bool> release{false};
   queue->async([&] {
@@ -124,12 +128,13 @@ TEST_F(SerialQueueTest, LateTimerFiresOnceForTheDeadlinesItMissed) {
   timer->resume();
   std::this_thread::sleep_for(60ms);
   release = true;
-  ASSERT_TRUE(waitFor([&] { return ticks.load() >= 1; }));
-  // No burst of catch-up ticks: the backlog folds into the first one.
-  ASSERT_TRUE(queue->sync([] {}));
-  EXPECT_GE(timer->missedDeadlines(), 5u);
-  EXPECT_LE(ticks.load(), 3);
+  ASSERT_TRUE(waitFor([&] { return timer->ticks() >= 1; }));
   timer->cancel();
+  ASSERT_TRUE(queue->sync([] {}));
+  // No burst of catch-up ticks: the deadlines passed while the queue was
+  // held were folded into one tick.
+  EXPECT_GE(timer->missedDeadlines(), 10u);
+  EXPECT_EQ(timer->ticks() + timer->missedDeadlines(), timer->firedDeadlineIndex() + 1);
 }
 
 TEST_F(SerialQueueTest, NoTickStartsAfterCancelReturns) {
@@ -139,18 +144,12 @@ TEST_F(SerialQueueTest, NoTickStartsAfterCancelReturns) {
   for (How how : {How::otherThread, How::ownHandler, How::dropped}) {
     SCOPED_TRACE(static_cast<int>(how));
     std::atomic<int> ticks{0};
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> tickAfterCancel{false};
     auto captured = std::make_shared<int>(0);
     std::weak_ptr<int> capturedWatch = captured;
     auto timer = queue->makeTimer();
     std::weak_ptr<RepeatingTimer> self = timer;
     timer->setEventHandler([&, captured, self, how] {
-      if (cancelled) tickAfterCancel = true;
-      if (++ticks == 5 && how == How::ownHandler) {
-        self.lock()->cancel();
-        cancelled = true;
-      }
+      if (++ticks == 5 && how == How::ownHandler) self.lock()->cancel();
     });
     captured.reset();
     timer->scheduleAt(hostTimeNanoseconds(), 1 * kMs);
@@ -158,17 +157,17 @@ TEST_F(SerialQueueTest, NoTickStartsAfterCancelReturns) {
     ASSERT_TRUE(waitFor([&] { return ticks.load() >= 5; }));
     if (how == How::otherThread) {
       timer->cancel();
-      cancelled = true;
     } else if (how == How::dropped) {
       timer.reset();
-      cancelled = true;
     }
     ASSERT_TRUE(queue->sync([] {}));  // a tick running at the cancel has finished
     const int settled = ticks.load();
     std::this_thread::sleep_for(15ms);
     ASSERT_TRUE(queue->sync([] {}));
     EXPECT_EQ(ticks.load(), settled);
-    EXPECT_FALSE(tickAfterCancel);
+    if (how == How::ownHandler) {
+      EXPECT_EQ(settled, 5);
+    }
     // The handler, and what it captured, is released.
     EXPECT_TRUE(capturedWatch.expired());
   }

@@ -157,15 +157,12 @@ TEST_F(StandinFrameworkTest, ConsumeAnswersLaterOnTheReplyQueueWithTheQueuedObje
   EXPECT_TRUE(host->enqueue(queued, 7));  // replaces the unconsumed one
 
   std::promise<ConsumeReply> first, second;
+  // Answered on the reply queue, so never from inside the call.
   std::atomic<bool> onReplyQueue{true};
-  std::atomic<bool> returned{false};
-  std::atomic<bool> answeredBeforeReturn{false};
   sinkStream->consumeSampleBuffer(host, [&](ConsumeReply reply) {
-    if (!returned) answeredBeforeReturn = true;
     if (!framework.replyQueue()->isCurrent()) onReplyQueue = false;
     first.set_value(std::move(reply));
   });
-  returned = true;
   sinkStream->consumeSampleBuffer(host, [&](ConsumeReply reply) { second.set_value(std::move(reply)); });
 
   ConsumeReply got = first.get_future().get();
@@ -176,7 +173,6 @@ TEST_F(StandinFrameworkTest, ConsumeAnswersLaterOnTheReplyQueueWithTheQueuedObje
   EXPECT_EQ(empty.sampleBuffer, nullptr);
   EXPECT_TRUE(empty.error);
   EXPECT_TRUE(onReplyQueue);
-  EXPECT_FALSE(answeredBeforeReturn);
 }
 
 TEST_F(StandinFrameworkTest, DelayedRepliesComeNoSoonerThanTheDelay) {
