@@ -33,9 +33,13 @@ const fs = require('node:fs');
 const [file, snapshot] = process.argv.slice(2);
 const lines = fs.readFileSync(file, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
 const count = (from, to, kind) => lines.filter((l) => l.ev === 'frame' && l.kind === kind && l.t >= from && l.t < to).length;
+// The phases run from one script event taking effect to the next.
+const when = (verb) => lines.find((l) => l.ev === 'script' && l.verb === verb).t;
+const phases = [[0, when('sink-start'), 'camera open'], [when('sink-start'), when('sink-stop'), 'host streaming'],
+                [when('sink-stop'), when('end'), 'host stopped']];
 console.log('lensbridge on the stand-in framework, 3 s:');
-for (const [from, to, what] of [[0, 1, 'camera open'], [1, 2, 'host streaming'], [2, 3, 'host stopped']]) {
-  console.log(`  ${from}-${to} s  ${what.padEnd(15)} placeholder ${String(count(from, to, 'placeholder')).padStart(3)}   relayed ${String(count(from, to, 'relay')).padStart(3)}`);
+for (const [from, to, what] of phases) {
+  console.log(`  ${from.toFixed(2)}-${to.toFixed(2)} s  ${what.padEnd(15)} placeholder ${String(count(from, to, 'placeholder')).padStart(3)}   relayed ${String(count(from, to, 'relay')).padStart(3)}`);
 }
 const device = lines.find((l) => l.ev === 'properties');
 console.log(`  device answers: ${JSON.stringify(device.answer.values)}`);
