@@ -17,5 +17,10 @@ function(add_unit_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "unit;${T_LABELS}")
+    PROPERTIES LABELS unit)
+  # Discovered tests take one label through PROPERTIES; a component label
+  # goes on the folder, which ctest applies to every test in it.
+  if(T_LABELS)
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${T_LABELS})
+  endif()
 endfunction()
