@@ -191,8 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"error: Extension not found code:4"}, {}, 4, 2.0},
         RunCase{"FailedNegative", {"--deactivate"}, {{Seconds(0.05), FailureAnswer{{"Canceled", -1}}}},
                 {"error: Canceled code:-1"}, {}, -1, 0.05},
+        // The lowest 32-bit code ends in a zero byte: a waiting parent would read it as success.
         RunCase{"FailedLowestInt32", {}, {{Seconds(1.0), FailureAnswer{{"x", std::numeric_limits<std::int32_t>::min()}}}},
-                {"error: x code:-2147483648"}, {}, std::numeric_limits<std::int32_t>::min(), 1.0},
+                {"error: x code:-2147483648"}, {}, 1, 1.0},
+        RunCase{"FailedLowestInt32PlusOne", {},
+                {{Seconds(1.0), FailureAnswer{{"x", std::numeric_limits<std::int32_t>::min() + 1}}}},
+                {"error: x code:-2147483647"}, {}, std::numeric_limits<std::int32_t>::min() + 1, 1.0},
         RunCase{"FailedCodeAboveInt32", {}, {{Seconds(1.0), FailureAnswer{{"x", 2147483648}}}},
                 {"error: x code:2147483648"}, {}, 1, 1.0},
         RunCase{"FailedCodeBelowInt32", {}, {{Seconds(1.0), FailureAnswer{{"x", -2147483649}}}},
