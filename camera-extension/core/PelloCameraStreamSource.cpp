@@ -1,24 +1,9 @@
 #include "PelloCameraStreamSource.h"
 
-#include "CameraConstants.h"
 #include "PelloCameraDeviceSource.h"
+#include "StreamCommon.h"
 
 namespace lensbridge {
-namespace {
-
-// The device's source, which must be the camera's device source; the
-// object graph is broken otherwise.
-PelloCameraDeviceSource& deviceSourceOrStop(camera::Platform& platform, camera::Device& device,
-                                            const char* message) {
-  camera::DeviceSource* source = device.source();
-  auto* deviceSource = dynamic_cast<PelloCameraDeviceSource*>(source);
-  if (!deviceSource) {
-    platform.fatal.stop(message + (source ? source->description() : std::string("(null)")));
-  }
-  return *deviceSource;
-}
-
-}  // namespace
 
 PelloCameraStreamSource::PelloCameraStreamSource(camera::Platform& platform,
                                                  const std::string& localizedName,
@@ -37,9 +22,7 @@ std::vector<camera::StreamFormatRef> PelloCameraStreamSource::formats() const {
 }
 
 bool PelloCameraStreamSource::setStreamProperties(const camera::StreamProperties& properties) {
-  if (!properties.activeFormatIndex) return true;
-  activeFormatIndex = *properties.activeFormatIndex;
-  if (activeFormatIndex >= 1) platform_.log.error("Invalid index");
+  storeActiveFormatIndex(platform_, properties, activeFormatIndex);
   return true;
 }
 
@@ -49,12 +32,7 @@ camera::PropertySet PelloCameraStreamSource::availableProperties() const {
 
 camera::StreamProperties PelloCameraStreamSource::streamProperties(const camera::PropertySet& keys) {
   camera::StreamProperties properties;
-  if (keys.contains(camera::PropertyKey::streamActiveFormatIndex)) {
-    properties.activeFormatIndex = 0;
-  }
-  if (keys.contains(camera::PropertyKey::streamFrameDuration)) {
-    properties.frameDuration = kCameraFrameDuration;
-  }
+  answerCommonStreamProperties(keys, properties);
   return properties;
 }
 
