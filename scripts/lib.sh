@@ -18,27 +18,33 @@ wanted_apt_packages() {
        -print0 | xargs -0 cat | sed 's/#.*//' | awk 'NF {print $1}' | sort -u
 }
 
+# install_debian_packages PKG...: installs those of PKG not installed yet.
+install_debian_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  ((${#missing[@]})) || return 0
+  log "installing Debian packages: ${missing[*]}"
+  as_root apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
 install_apt_packages() {
-  local missing=()
-  local pkg
+  local wanted=() pkg
   for pkg in $(wanted_apt_packages); do
     # The machine may carry Node from another source than Debian; keep it.
     if [[ $pkg == nodejs || $pkg == npm ]] && command -v node >/dev/null && command -v npm >/dev/null; then
       continue
     fi
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
-    fi
+    wanted+=("$pkg")
   done
-  if ((${#missing[@]})); then
-    log "installing Debian packages: ${missing[*]}"
-    as_root apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
+  install_debian_packages "${wanted[@]}"
   if [[ ! -f /usr/include/node/node_api.h && ! -f /usr/local/include/node/node_api.h ]]; then
     # Debian's own nodejs keeps its headers in libnode-dev.
-    log "installing Node headers"
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends libnode-dev
+    install_debian_packages libnode-dev
   fi
 }
 
@@ -47,6 +53,23 @@ install_npm_packages() {
     log "installing npm packages"
     (cd "$ROOT" && npm ci --no-audit --no-fund --ignore-scripts)
   fi
+}
+
+# The npm packages the benchmarks compare against (bench/package.json).
+install_bench_npm_packages() {
+  if [[ ! -d $ROOT/bench/node_modules ]] || [[ $ROOT/bench/package-lock.json -nt $ROOT/bench/node_modules/.package-lock.json ]]; then
+    log "installing the benchmarks' npm packages"
+    (cd "$ROOT/bench" && npm ci --no-audit --no-fund --ignore-scripts)
+  fi
+}
+
+# build_targets TARGET...: builds those targets of the normal build,
+# configuring it first if it never was.
+build_targets() {
+  if [[ ! -f $BUILD_DIR/build.ninja ]]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
+  fi
+  cmake --build "$BUILD_DIR" --target "$@" >/dev/null
 }
 
 # configure_and_build DIR [cmake args...]

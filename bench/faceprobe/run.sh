@@ -11,23 +11,10 @@ source "$ROOT/scripts/lib.sh"
 
 font_packages=(fontconfig fonts-dejavu fonts-liberation2 fonts-noto-core fonts-noto-cjk
                fonts-freefont-ttf fonts-urw-base35)
-missing=()
-for pkg in "${font_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  log "installing fonts: ${missing[*]}"
-  as_root apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-if [[ ! -d $HERE/../node_modules/fontkit ]]; then
-  (cd "$HERE/.." && npm ci --no-audit --no-fund --ignore-scripts)
-fi
+install_debian_packages "${font_packages[@]}"
+install_bench_npm_packages
 
-if [[ ! -f $BUILD_DIR/build.ninja ]]; then
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
-fi
-cmake --build "$BUILD_DIR" --target faceprobe faceprobe-bench-loop >/dev/null
+build_targets faceprobe faceprobe-bench-loop
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -8,10 +8,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 source "$ROOT/scripts/lib.sh"
 
-if [[ ! -f $BUILD_DIR/build.ninja ]]; then
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
-fi
-cmake --build "$BUILD_DIR" --target lensbridge-setup-sim installer-bench-run-loop >/dev/null
+build_targets lensbridge-setup-sim installer-bench-run-loop
 
 log "simulated run loop and request cycle"
 "$BUILD_DIR/bench/installer/installer-bench-run-loop" --benchmark_min_time=0.5

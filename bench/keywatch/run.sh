@@ -9,13 +9,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 source "$ROOT/scripts/lib.sh"
 
-if [[ ! -d $HERE/../node_modules/uiohook-napi ]]; then
-  (cd "$HERE/.." && npm ci --no-audit --no-fund --ignore-scripts)
-fi
-if [[ ! -f $BUILD_DIR/build.ninja ]]; then
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
-fi
-cmake --build "$BUILD_DIR" --target keywatch xtest-keys keywatch-dispatch-bench >/dev/null
+install_bench_npm_packages
+build_targets keywatch xtest-keys keywatch-dispatch-bench
 
 log "dispatcher per key-down event"
 "$BUILD_DIR/bench/keywatch/keywatch-dispatch-bench" --benchmark_min_time=0.2

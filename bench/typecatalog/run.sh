@@ -13,23 +13,10 @@ source "$ROOT/scripts/lib.sh"
 
 font_packages=(fontconfig fonts-dejavu fonts-liberation2 fonts-noto-core fonts-noto-cjk
                fonts-noto-color-emoji fonts-freefont-ttf fonts-urw-base35)
-missing=()
-for pkg in "${font_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  log "installing fonts: ${missing[*]}"
-  as_root apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-if [[ ! -d $HERE/../node_modules/font-list || ! -d $HERE/../node_modules/get-system-fonts ]]; then
-  (cd "$HERE/.." && npm ci --no-audit --no-fund --ignore-scripts)
-fi
+install_debian_packages "${font_packages[@]}"
+install_bench_npm_packages
 
-if [[ ! -f $BUILD_DIR/build.ninja ]]; then
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
-fi
-cmake --build "$BUILD_DIR" --target typecatalog typecatalog-bench-loop >/dev/null
+build_targets typecatalog typecatalog-bench-loop
 
 rounds=${1:-7}
 work=$(mktemp -d)
