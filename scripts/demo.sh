@@ -5,9 +5,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 source scripts/lib.sh
-install_apt_packages
-install_npm_packages
-configure_and_build "$BUILD_DIR" -DSANITIZE=
+set_up_normal_build
 
 for dir in addons/faultguard addons/faceprobe addons/typecatalog addons/keywatch \
            camera-installer camera-extension; do

@@ -79,3 +79,11 @@ configure_and_build() {
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel "$JOBS"
 }
+
+# The set-up every command starts with: what is missing gets installed, then
+# the normal build is configured and built.
+set_up_normal_build() {
+  install_apt_packages
+  install_npm_packages
+  configure_and_build "$BUILD_DIR" -DSANITIZE=
+}

@@ -11,6 +11,4 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 source scripts/lib.sh
 
-install_apt_packages
-install_npm_packages
-configure_and_build "$BUILD_DIR" -DSANITIZE=
+set_up_normal_build

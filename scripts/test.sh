@@ -11,9 +11,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 source scripts/lib.sh
 set -e
-install_apt_packages
-install_npm_packages
-configure_and_build "$BUILD_DIR" -DSANITIZE=
+set_up_normal_build
 configure_and_build "$ROOT/build-asan" -DSANITIZE=address -DCMAKE_BUILD_TYPE=Debug
 configure_and_build "$ROOT/build-tsan" -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo
 set +e
