@@ -54,8 +54,7 @@ function(add_node_addon target)
   if(APPLE)
     # Node-API symbols come from the process that loads the addon.
     target_link_options(${target} PRIVATE -undefined dynamic_lookup)
-  endif()
-  if(NOT APPLE)
+  else()
     add_test(NAME ${target}.exports
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-addon-exports.sh $<TARGET_FILE:${target}>
               napi_register_module_v1 node_api_module_get_api_version_v1 ${A_EXPORTED_SYMBOLS})
