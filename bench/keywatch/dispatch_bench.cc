@@ -49,6 +49,23 @@ void registerHotkeys(HotkeyRegistry& registry, int count) {
   }
 }
 
+// The registry with N hotkeys and Ctrl (left) already down, and a KeyA
+// key-down event ready to dispatch.
+struct CtrlHeldSetup {
+  explicit CtrlHeldSetup(int hotkeyCount) {
+    storeStringKeyCodes();
+    registerHotkeys(registry, hotkeyCount);
+    keyDown.type = EVENT_KEY_PRESSED;
+    keyDown.data.keyboard.keycode = VC_A;
+    dispatcher.keyPressed(VC_CONTROL_L);
+  }
+
+  CountingPort port;
+  HotkeyRegistry registry{port};
+  EventDispatcher dispatcher{registry, port};
+  uiohook_event keyDown{};
+};
+
 void reportAllocations(benchmark::State& state, std::uint64_t before, double events) {
   state.counters["allocs_per_event"] =
       static_cast<double>(allocationCount() - before) / events;
@@ -57,15 +74,8 @@ void reportAllocations(benchmark::State& state, std::uint64_t before, double eve
 // Ctrl held, KeyA repeating: every key-down walks the list; the matching
 // hotkey has fired once and stays disarmed (the usual held-key case).
 void BM_KeyDownWhileHeld(benchmark::State& state) {
-  storeStringKeyCodes();
-  CountingPort port;
-  HotkeyRegistry registry(port);
-  registerHotkeys(registry, static_cast<int>(state.range(0)));
-  EventDispatcher dispatcher(registry, port);
-  uiohook_event keyDown{};
-  keyDown.type = EVENT_KEY_PRESSED;
-  keyDown.data.keyboard.keycode = VC_A;
-  dispatcher.keyPressed(VC_CONTROL_L);
+  CtrlHeldSetup setup(static_cast<int>(state.range(0)));
+  auto& [port, registry, dispatcher, keyDown] = setup;
 
   const std::uint64_t before = allocationCount();
   for (auto _ : state) {
@@ -81,17 +91,10 @@ BENCHMARK(BM_KeyDownWhileHeld)->Arg(1)->Arg(10)->Arg(1000);
 // queued call) and the key-up re-arms it. Time is per key-down plus its
 // key-up.
 void BM_KeyDownFiresThenKeyUp(benchmark::State& state) {
-  storeStringKeyCodes();
-  CountingPort port;
-  HotkeyRegistry registry(port);
-  registerHotkeys(registry, static_cast<int>(state.range(0)));
-  EventDispatcher dispatcher(registry, port);
-  uiohook_event keyDown{};
-  keyDown.type = EVENT_KEY_PRESSED;
-  keyDown.data.keyboard.keycode = VC_A;
+  CtrlHeldSetup setup(static_cast<int>(state.range(0)));
+  auto& [port, registry, dispatcher, keyDown] = setup;
   uiohook_event keyUp = keyDown;
   keyUp.type = EVENT_KEY_RELEASED;
-  dispatcher.keyPressed(VC_CONTROL_L);
 
   const std::uint64_t before = allocationCount();
   for (auto _ : state) {
