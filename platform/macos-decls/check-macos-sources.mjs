@@ -162,6 +162,12 @@ function conditionIsNotApple(condition) {
   return /^NOT\s+APPLE$/.test(condition);
 }
 
+// Objective-C sources, and sources with an Apple word in their path below
+// the source root, are built only on Apple platforms.
+function isAppleByName(file, sourceRoot) {
+  return OBJC_EXTENSIONS.has(path.extname(file)) || APPLE_NAME.test(path.relative(sourceRoot, file));
+}
+
 // Every source to check, each with the way to compile it:
 //   kind 'apple'  - built only on Apple platforms
 //   kind 'lines'  - built everywhere, with lines only Apple platforms compile
@@ -169,12 +175,7 @@ export function discoverSources(sourceRoot) {
   const all = walk(sourceRoot);
   const chosen = new Map();
   for (const file of all) {
-    const ext = path.extname(file);
-    if (!SOURCE_EXTENSIONS.has(ext)) continue;
-    const relative = path.relative(sourceRoot, file);
-    if (OBJC_EXTENSIONS.has(ext) || relative.split(path.sep).some((part) => APPLE_NAME.test(part))) {
-      chosen.set(file, 'apple');
-    }
+    if (SOURCE_EXTENSIONS.has(path.extname(file)) && isAppleByName(file, sourceRoot)) chosen.set(file, 'apple');
   }
   for (const file of all) {
     if (path.basename(file) !== 'CMakeLists.txt') continue;
@@ -300,8 +301,7 @@ function projectFlagsFor(file, sourceRoot, commands) {
   const own = commands.find((entry) => entry.file === file);
   let chosen = own ? [own] : [];
   if (!own) {
-    for (let dir = path.dirname(file); isInside(sourceRoot, dir) || dir === sourceRoot; dir = path.dirname(dir)) {
-      if (dir === sourceRoot) break;
+    for (let dir = path.dirname(file); isInside(sourceRoot, dir); dir = path.dirname(dir)) {
       chosen = commands.filter((entry) => isInside(dir, entry.file));
       if (chosen.length) break;
     }
@@ -411,11 +411,7 @@ async function main() {
     throw error;
   }
   const sources = options.files.length
-    ? options.files.map((file) => {
-        const ext = path.extname(file);
-        const apple = OBJC_EXTENSIONS.has(ext) || APPLE_NAME.test(path.relative(options.sourceRoot, file));
-        return { file, kind: apple ? 'apple' : 'lines' };
-      })
+    ? options.files.map((file) => ({ file, kind: isAppleByName(file, options.sourceRoot) ? 'apple' : 'lines' }))
     : discoverSources(options.sourceRoot).filter(
         ({ file }) => options.only.length === 0 || options.only.some((dir) => isInside(dir, file)));
   const commands = loadCompileCommands(options.buildDir);
