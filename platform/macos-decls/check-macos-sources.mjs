@@ -96,6 +96,12 @@ function isExcludedDir(relative) {
   return normalized === 'platform/macos-decls/include' || normalized === 'platform/macos-decls/test';
 }
 
+// Folders the search descends into.
+function isSearchedDir(root, dir) {
+  const name = path.basename(dir);
+  return !SKIPPED_DIR_NAMES.has(name) && !isBuildDirName(name) && !isExcludedDir(path.relative(root, dir));
+}
+
 function walk(root) {
   const found = [];
   const visit = (dir) => {
@@ -109,9 +115,7 @@ function walk(root) {
     for (const entry of entries) {
       const full = path.join(dir, entry.name);
       if (entry.isDirectory()) {
-        if (SKIPPED_DIR_NAMES.has(entry.name) || isBuildDirName(entry.name)) continue;
-        if (isExcludedDir(path.relative(root, full))) continue;
-        visit(full);
+        if (isSearchedDir(root, full)) visit(full);
       } else if (entry.isFile()) {
         found.push(full);
       }
@@ -279,9 +283,8 @@ function projectIncludeDirs(sourceRoot) {
         return;
       }
       for (const entry of entries.sort((a, b) => a.name.localeCompare(b.name))) {
-        if (!entry.isDirectory() || SKIPPED_DIR_NAMES.has(entry.name) || isBuildDirName(entry.name)) continue;
         const full = path.join(dir, entry.name);
-        if (full === standInRoot || isExcludedDir(path.relative(sourceRoot, full))) continue;
+        if (!entry.isDirectory() || full === standInRoot || !isSearchedDir(sourceRoot, full)) continue;
         if (entry.name === 'include') dirs.push(full);
         else visit(full, depth + 1);
       }

@@ -180,11 +180,7 @@ describe('finding the Apple-only sources', () => {
 });
 
 test('a compiler that cannot be run is a usage failure, not a pass', () => {
-  const result = spawnSync(
-    process.execPath,
-    [checker, '--source-root', repoRoot, '--clang', '/nonexistent/clang++', path.join(fixtures, 'clean-camera-source.mm')],
-    { encoding: 'utf8' },
-  );
+  const result = runChecker(['--clang', '/nonexistent/clang++', path.join(fixtures, 'clean-camera-source.mm')]);
   assert.equal(result.status, 2);
   assert.match(result.stderr, /cannot run \/nonexistent\/clang\+\+/);
 });
