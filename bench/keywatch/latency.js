@@ -9,8 +9,7 @@
 // Usage: node bench/keywatch/latency.js [PRESSES] [ROUNDS]
 const { spawn, execFileSync } = require('child_process');
 const path = require('path');
-const readline = require('readline');
-const { X, startVirtualDisplay, KeyInjector, withTimeout } =
+const { X, startVirtualDisplay, KeyInjector, withTimeout, lineReader } =
   require('../../addons/keywatch/test/support/virtual-display');
 
 const presses = Number(process.argv[2] || 1000);
@@ -21,14 +20,8 @@ function startListener(which, display) {
     env: { ...process.env, DISPLAY: display },
     stdio: ['pipe', 'pipe', 'inherit'],
   });
-  const lines = [];
-  const waiting = [];
-  readline.createInterface({ input: child.stdout }).on('line', (line) => {
-    const waiter = waiting.shift();
-    if (waiter) waiter(line); else lines.push(line);
-  });
-  const next = (what) => (lines.length ? Promise.resolve(lines.shift())
-    : withTimeout(new Promise((resolve) => waiting.push(resolve)), 10000, `${which}: ${what}`));
+  const nextLine = lineReader(child.stdout);
+  const next = (what) => nextLine(`${which}: ${what}`);
   const exited = new Promise((resolve) => child.once('exit', resolve));
   return {
     pid: child.pid,

@@ -66,6 +66,19 @@ async function startVirtualDisplay({ repeatDelayMs = 100, repeatIntervalMs = 25 
   };
 }
 
+// The lines of `stream`, handed out in order: next(what) resolves with the
+// next line, waiting at most 10 s for it (`what` names it in the timeout).
+function lineReader(stream) {
+  const lines = [];
+  const waiting = [];
+  readline.createInterface({ input: stream }).on('line', (line) => {
+    const waiter = waiting.shift();
+    if (waiter) waiter(line); else lines.push(line);
+  });
+  return (what) => (lines.length ? Promise.resolve(lines.shift())
+    : withTimeout(new Promise((resolve) => waiting.push(resolve)), 10000, what));
+}
+
 // Sends key events through XTest, one command at a time; each answer comes
 // once the event has reached the server.
 class KeyInjector {
@@ -75,20 +88,13 @@ class KeyInjector {
       stdio: ['pipe', 'pipe', 'inherit'],
     });
     this.exited = new Promise((resolve) => this.child.once('exit', resolve));
-    this.answers = [];
-    this.waiting = [];
-    readline.createInterface({ input: this.child.stdout }).on('line', (line) => {
-      const waiter = this.waiting.shift();
-      if (waiter) waiter(line); else this.answers.push(line);
-    });
+    this.nextAnswer = lineReader(this.child.stdout);
   }
 
   // Returns the monotonic time (ns, as a BigInt) taken just before sending.
   async send(command) {
     this.child.stdin.write(`${command}\n`);
-    const line = this.answers.length
-      ? this.answers.shift()
-      : await withTimeout(new Promise((resolve) => this.waiting.push(resolve)), 10000, command);
+    const line = await this.nextAnswer(command);
     if (!line.startsWith('ok ')) throw new Error(`xtest-keys: ${line}`);
     return BigInt(line.slice(3));
   }
@@ -107,4 +113,4 @@ class KeyInjector {
   }
 }
 
-module.exports = { X, startVirtualDisplay, KeyInjector, withTimeout, xtestKeysPath };
+module.exports = { X, startVirtualDisplay, KeyInjector, withTimeout, lineReader, xtestKeysPath };
