@@ -134,6 +134,9 @@ test('unregisterCallback removes the key-down hotkeys of a key before its key-up
 
   assert.equal(keywatch.unregisterCallback({ key: 'KeyA' }), undefined);
   await keys.press(X.ControlL, X.A);
+  // The injector's answer comes once the server has the events, not once the
+  // hook thread has seen them: wait for the key-up before removing it.
+  await fired.until('A up');
   assert.equal(keywatch.unregisterCallback({ key: 'KeyA' }), undefined);
   await keys.press(X.A);
 
