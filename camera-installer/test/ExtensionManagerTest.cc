@@ -16,6 +16,7 @@ namespace {
 using sysext::ReplacementAction;
 using sysext::sim::AnswerKind;
 using sysext::sim::ApprovalAnswer;
+using sysext::sim::deliverAnswer;
 using sysext::sim::FailureAnswer;
 using sysext::sim::FinishAnswer;
 using sysext::sim::ReplacementAnswer;

@@ -1,7 +1,6 @@
 #include "FakeInstallerPlatform.h"
 
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 
 namespace {
@@ -22,26 +21,6 @@ class FakeRequest final : public sysext::ExtensionRequest {
 };
 
 }  // namespace
-
-std::optional<sysext::ReplacementAction> deliverAnswer(sysext::RequestDelegate& delegate,
-                                                      const sysext::ExtensionRequest& request,
-                                                      const sysext::sim::AnswerKind& answer) {
-  return std::visit(
-      [&](const auto& a) -> std::optional<sysext::ReplacementAction> {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, sysext::sim::ReplacementAnswer>) {
-          return delegate.actionForReplacingExtension(request, a.existing, a.replacement);
-        } else if constexpr (std::is_same_v<A, sysext::sim::ApprovalAnswer>) {
-          delegate.requestNeedsUserApproval(request);
-        } else if constexpr (std::is_same_v<A, sysext::sim::FinishAnswer>) {
-          delegate.requestDidFinishWithResult(request, a.result);
-        } else {
-          delegate.requestDidFailWithError(request, a.error);
-        }
-        return std::nullopt;
-      },
-      answer);
-}
 
 FakeInstallerPlatform::FakeInstallerPlatform() : time(sysext::Seconds(1'000'000.0)) {}
 FakeInstallerPlatform::~FakeInstallerPlatform() = default;
@@ -91,7 +70,9 @@ void FakeInstallerPlatform::runOnce(sysext::WallTime limitDate) {
     auto* request = static_cast<FakeRequest*>(submittedRequests.back().get());
     const sysext::sim::AnswerKind answer = answers[nextAnswer_++].kind;
     if (request->delegate()) {
-      if (auto action = deliverAnswer(*request->delegate(), *request, answer)) replacementActions.push_back(*action);
+      if (auto action = sysext::sim::deliverAnswer(*request->delegate(), *request, answer)) {
+        replacementActions.push_back(*action);
+      }
     }
   } else {
     time = waitsUntil;

@@ -27,12 +27,6 @@ struct Pass {
   sysext::WallTime limitDate;
 };
 
-// Calls the delegate operation of the answer; returns the delegate's choice
-// for a replacement.
-std::optional<sysext::ReplacementAction> deliverAnswer(sysext::RequestDelegate& delegate,
-                                                      const sysext::ExtensionRequest& request,
-                                                      const sysext::sim::AnswerKind& answer);
-
 class FakeInstallerPlatform final : public sysext::OperatingSystem,
                                     public sysext::ExtensionService,
                                     public sysext::MainQueue,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <type_traits>
 #include <utility>
 
 namespace sysext::sim {
@@ -57,20 +56,7 @@ void SimExtensionService::submitRequest(std::unique_ptr<ExtensionRequest> reques
 void SimExtensionService::deliver(const SimExtensionRequest& request, const AnswerKind& answer) {
   RequestDelegate* delegate = request.delegate();
   if (!delegate) return;  // nobody listens: the answer is dropped
-  std::visit(
-      [&](const auto& a) {
-        using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, ReplacementAnswer>) {
-          replacementActions_.push_back(delegate->actionForReplacingExtension(request, a.existing, a.replacement));
-        } else if constexpr (std::is_same_v<A, ApprovalAnswer>) {
-          delegate->requestNeedsUserApproval(request);
-        } else if constexpr (std::is_same_v<A, FinishAnswer>) {
-          delegate->requestDidFinishWithResult(request, a.result);
-        } else {
-          delegate->requestDidFailWithError(request, a.error);
-        }
-      },
-      answer);
+  if (auto action = deliverAnswer(*delegate, request, answer)) replacementActions_.push_back(*action);
 }
 
 }  // namespace sysext::sim

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 #include "system_extensions/extension_request.h"
@@ -30,5 +31,10 @@ struct ScriptedAnswer {
   Seconds delay{0.0};  // after submission
   AnswerKind kind;
 };
+
+// Calls the delegate operation of the answer; returns the delegate's choice
+// for a replacement.
+std::optional<ReplacementAction> deliverAnswer(RequestDelegate& delegate, const ExtensionRequest& request,
+                                               const AnswerKind& answer);
 
 }  // namespace sysext::sim
