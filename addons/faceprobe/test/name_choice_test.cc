@@ -29,6 +29,12 @@ struct ChoiceCase {
   std::optional<std::string> subfamily;
 };
 
+// The record r describes; its bytes point into r.text.
+NameRecord RecordOf(const Rec& r) {
+  return {r.platform, r.encoding, r.language, r.name_id,
+          {reinterpret_cast<const std::uint8_t*>(r.text.data()), r.text.size()}};
+}
+
 std::optional<std::string> TextOf(const NameRecord* record) {
   if (record == nullptr) return std::nullopt;
   return std::string(record->bytes.begin(), record->bytes.end());
@@ -86,10 +92,7 @@ TEST(ChooseFaceNames, TakesBothNamesFromOnePlatformByItsRules) {
   };
   for (const ChoiceCase& c : cases) {
     std::vector<NameRecord> records;
-    for (const Rec& r : c.records) {
-      records.push_back({r.platform, r.encoding, r.language, r.name_id,
-                         {reinterpret_cast<const std::uint8_t*>(r.text.data()), r.text.size()}});
-    }
+    for (const Rec& r : c.records) records.push_back(RecordOf(r));
     const NameChoice choice = ChooseFaceNames(records);
     EXPECT_EQ(TextOf(choice.family), c.family) << c.what;
     EXPECT_EQ(TextOf(choice.subfamily), c.subfamily) << c.what;
@@ -110,10 +113,7 @@ TEST(ConvertedText, ConvertsOnlyWhatIsNotUtf8AlreadyAsStored) {
       {"Unicode is decoded from UTF-16BE", {kUni, 3, 0, kFam, "\x00\xE9"s}, "\xC3\xA9"},
   };
   for (const auto& c : cases) {
-    const Rec& r = c.record;
-    const NameRecord record{r.platform, r.encoding, r.language, r.name_id,
-                            {reinterpret_cast<const std::uint8_t*>(r.text.data()), r.text.size()}};
-    EXPECT_EQ(ConvertedText(record), c.converted) << c.what;
+    EXPECT_EQ(ConvertedText(RecordOf(c.record)), c.converted) << c.what;
   }
 }
 
