@@ -62,9 +62,9 @@ std::string withoutBlanks(const char* text) {
 }
 
 // Whether one of the pattern's values of object equals wanted, compared the
-// way fontconfig compares names: ignoring case and blanks.
-bool hasName(FcPattern* pattern, const char* object, const std::string& wanted) {
-  const std::string wantedBare = withoutBlanks(wanted.c_str());
+// way fontconfig compares names: ignoring case and blanks. wantedBare is the
+// wanted name without its blanks.
+bool hasName(FcPattern* pattern, const char* object, const std::string& wantedBare) {
   const auto* wanted8 = reinterpret_cast<const FcChar8*>(wantedBare.c_str());
   FcChar8* value = nullptr;
   for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; ++i) {
@@ -127,6 +127,16 @@ FontFace faceFromPattern(FcPattern* pattern) {
   return face;
 }
 
+// The request with its names stripped of blanks, prepared once per request
+// rather than once for every face compared.
+FontRequest withBareNames(FontRequest request) {
+  for (OptionalText* name : {&request.postscriptName, &request.family, &request.style}) {
+    if (*name) **name = withoutBlanks((*name)->c_str());
+  }
+  return request;
+}
+
+// request's names come without blanks (withBareNames).
 bool matchesRequest(FcPattern* pattern, const FontRequest& request, MatchScope scope) {
   if (scope == MatchScope::kAllAttributes) {
     if (request.postscriptName && !hasName(pattern, FC_POSTSCRIPT_NAME, *request.postscriptName)) {
@@ -232,9 +242,10 @@ FaceList FontconfigFontSource::availableFaces() {
 }
 
 FaceList FontconfigFontSource::matchingFaces(const FontRequest& request, MatchScope scope) {
+  const FontRequest bare = withBareNames(request);
   FaceList faces;
   forEachFace(config(), [&](FcPattern* pattern) {
-    if (matchesRequest(pattern, request, scope)) faces.push_back(faceFromPattern(pattern));
+    if (matchesRequest(pattern, bare, scope)) faces.push_back(faceFromPattern(pattern));
   });
   return faces;
 }
