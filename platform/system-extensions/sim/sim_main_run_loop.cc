@@ -18,12 +18,11 @@ void SimMainRunLoop::post(Task task) {
 void SimMainRunLoop::postAt(WallTime when, Task task) {
   {
     std::lock_guard lock(mutex_);
-    TimedTask timed{when, nextSequence_++, std::move(task)};
-    auto later = std::upper_bound(timed_.begin(), timed_.end(), timed,
-                                  [](const TimedTask& a, const TimedTask& b) {
-                                    return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
-                                  });
-    timed_.insert(later, std::move(timed));
+    // After every task due at the same time or earlier: equal times keep
+    // the order they were given.
+    auto later = std::upper_bound(timed_.begin(), timed_.end(), when,
+                                  [](WallTime due, const TimedTask& timed) { return due < timed.due; });
+    timed_.insert(later, TimedTask{when, std::move(task)});
   }
   wake_.notify_all();
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -33,7 +32,6 @@ class SimMainRunLoop final : public MainQueue, public MainRunLoop {
  private:
   struct TimedTask {
     WallTime due;
-    std::uint64_t sequence;
     Task task;
   };
 
@@ -43,8 +41,7 @@ class SimMainRunLoop final : public MainQueue, public MainRunLoop {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Task> queue_;
-  std::vector<TimedTask> timed_;  // ordered by (due, sequence)
-  std::uint64_t nextSequence_ = 0;
+  std::vector<TimedTask> timed_;  // ordered by due time, then as given
 };
 
 }  // namespace sysext::sim
