@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CameraConstants.h"
+#include "HostTime.h"
 #include "StartUp.h"
 #include "json_line.h"
 #include "png_codec.h"
@@ -20,13 +21,6 @@ void sleepUntil(uint64_t hostNs) {
   timespec until{static_cast<time_t>(hostNs / 1'000'000'000u), static_cast<long>(hostNs % 1'000'000'000u)};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
   }
-}
-
-// Nanoseconds of a media time, or nothing when it has none.
-std::optional<uint64_t> nanoseconds(const camera::MediaTime& time) {
-  const double ns = camera::mediaTimeSeconds(time) * 1e9;
-  if (!std::isfinite(ns) || ns < 0 || ns >= 18446744073709551616.0) return std::nullopt;
-  return static_cast<uint64_t>(ns);
 }
 
 const char* keyName(camera::PropertyKey key) {
@@ -305,7 +299,7 @@ void Simulation::didSend(const camera::standin::StandinStream& /*stream*/, const
   }
   const FrameKind kind = stamp ? FrameKind::relay : FrameKind::placeholder;
   if (kind == FrameKind::placeholder && std::this_thread::get_id() == timerThread_) placeholderSentInItem_ = true;
-  const std::optional<uint64_t> ptsNs = nanoseconds(buffer->presentationTimeStamp());
+  const std::optional<uint64_t> ptsNs = lensbridge::hostTimeNanoseconds(buffer->presentationTimeStamp());
   std::string from;  // the host client a relayed buffer came from
 
   {
