@@ -59,6 +59,17 @@ class Camera {
   std::shared_ptr<PelloCameraProviderSource> providerSource;
 };
 
+// The camera has one timer: strict, firing every `interval` seconds with no
+// leeway, on the device source's timer queue.
+inline void expectOneStrictTimerOnTimerQueue(Camera& camera, double interval) {
+  auto timers = camera.fake.timers();
+  ASSERT_EQ(timers.size(), 1u);
+  EXPECT_TRUE(timers[0]->strict);
+  EXPECT_DOUBLE_EQ(timers[0]->interval(), interval);
+  EXPECT_EQ(timers[0]->leeway(), 0.0);
+  EXPECT_EQ(&timers[0]->queue, camera.deviceSource()._timerQueue.get());
+}
+
 inline camera::ClientRef makeClient(std::string name) {
   return std::make_shared<FakeClient>(std::move(name));
 }

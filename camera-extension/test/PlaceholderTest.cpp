@@ -64,12 +64,7 @@ TEST(Placeholder, StartsAndStopsFollowTheStateTable) {
 TEST(Placeholder, TimerIsStrictSixtyPerSecondWithZeroLeewayOnTheTimerQueue) {
   Camera camera;
   camera.streamSource().startStream();
-  auto timers = camera.fake.timers();
-  ASSERT_EQ(timers.size(), 1u);
-  EXPECT_TRUE(timers[0]->strict);
-  EXPECT_DOUBLE_EQ(timers[0]->interval(), 1.0 / 60);
-  EXPECT_EQ(timers[0]->leeway(), 0.0);
-  EXPECT_EQ(&timers[0]->queue, camera.deviceSource()._timerQueue.get());
+  expectOneStrictTimerOnTimerQueue(camera, 1.0 / 60);
 }
 
 TEST(Placeholder, TickDrawsAPooledBufferAndSendsItStampedWithTheHostClock) {

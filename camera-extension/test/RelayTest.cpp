@@ -66,12 +66,7 @@ TEST(Relay, SinkStartsAndStopsFollowTheStateTable) {
 TEST(Relay, ConsumeTimerIsStrictAtThreeTimesTheFrameRateWithZeroLeeway) {
   Camera camera;
   camera.startSink(makeClient("host"));
-  auto timers = camera.fake.timers();
-  ASSERT_EQ(timers.size(), 1u);
-  EXPECT_TRUE(timers[0]->strict);
-  EXPECT_DOUBLE_EQ(timers[0]->interval(), 1.0 / 180);
-  EXPECT_EQ(timers[0]->leeway(), 0.0);
-  EXPECT_EQ(&timers[0]->queue, camera.deviceSource()._timerQueue.get());
+  expectOneStrictTimerOnTimerQueue(camera, 1.0 / 180);
 }
 
 TEST(Relay, EveryConsumeTickSendsARequestWhetherOrNotEarlierOnesWereAnswered) {
