@@ -3,24 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-namespace {
+#include "system_extensions/sim/sim_extension_request.h"
 
-class FakeRequest final : public sysext::ExtensionRequest {
- public:
-  FakeRequest(sysext::RequestKind kind, std::string identifier) : kind_(kind), identifier_(std::move(identifier)) {}
-
-  sysext::RequestKind kind() const override { return kind_; }
-  const std::string& identifier() const override { return identifier_; }
-  void setDelegate(sysext::RequestDelegate* delegate) override { delegate_ = delegate; }
-  sysext::RequestDelegate* delegate() const { return delegate_; }
-
- private:
-  sysext::RequestKind kind_;
-  std::string identifier_;
-  sysext::RequestDelegate* delegate_ = nullptr;
-};
-
-}  // namespace
+using sysext::sim::SimExtensionRequest;
 
 FakeInstallerPlatform::FakeInstallerPlatform() : time(sysext::Seconds(1'000'000.0)) {}
 FakeInstallerPlatform::~FakeInstallerPlatform() = default;
@@ -39,15 +24,15 @@ bool FakeInstallerPlatform::isAtLeast(const sysext::OperatingSystemVersion& vers
 }
 
 std::unique_ptr<sysext::ExtensionRequest> FakeInstallerPlatform::activationRequest(const std::string& identifier) {
-  return std::make_unique<FakeRequest>(sysext::RequestKind::activation, identifier);
+  return std::make_unique<SimExtensionRequest>(sysext::RequestKind::activation, identifier);
 }
 
 std::unique_ptr<sysext::ExtensionRequest> FakeInstallerPlatform::deactivationRequest(const std::string& identifier) {
-  return std::make_unique<FakeRequest>(sysext::RequestKind::deactivation, identifier);
+  return std::make_unique<SimExtensionRequest>(sysext::RequestKind::deactivation, identifier);
 }
 
 void FakeInstallerPlatform::submitRequest(std::unique_ptr<sysext::ExtensionRequest> request) {
-  auto* fake = dynamic_cast<FakeRequest*>(request.get());
+  auto* fake = dynamic_cast<SimExtensionRequest*>(request.get());
   if (!fake) throw std::invalid_argument("not a request of the fake service");
   submissions.push_back({fake->kind(), fake->identifier(), fake->delegate(), time});
   submittedRequests.push_back(std::move(request));
@@ -67,7 +52,7 @@ void FakeInstallerPlatform::runOnce(sysext::WallTime limitDate) {
     for (std::size_t count = queue.size(); count > 0; --count) runNextTask();
   } else if (answerPending && !(waitsUntil < due)) {
     if (time < due) time = due;
-    auto* request = static_cast<FakeRequest*>(submittedRequests.back().get());
+    auto* request = static_cast<SimExtensionRequest*>(submittedRequests.back().get());
     const sysext::sim::AnswerKind answer = answers[nextAnswer_++].kind;
     if (request->delegate()) {
       if (auto action = sysext::sim::deliverAnswer(*request->delegate(), *request, answer)) {

@@ -4,23 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "system_extensions/sim/sim_extension_request.h"
+
 namespace sysext::sim {
-
-class SimExtensionRequest final : public ExtensionRequest {
- public:
-  SimExtensionRequest(RequestKind kind, std::string identifier)
-      : kind_(kind), identifier_(std::move(identifier)) {}
-
-  RequestKind kind() const override { return kind_; }
-  const std::string& identifier() const override { return identifier_; }
-  void setDelegate(RequestDelegate* delegate) override { delegate_ = delegate; }
-  RequestDelegate* delegate() const { return delegate_; }
-
- private:
-  RequestKind kind_;
-  std::string identifier_;
-  RequestDelegate* delegate_ = nullptr;
-};
 
 SimExtensionService::SimExtensionService(SimMainRunLoop& mainLoop, const WallClock& clock,
                                          std::vector<ScriptedAnswer> script)
