@@ -21,20 +21,10 @@ Napi::String StringFromFontString(Napi::Env env, const font_info_string& name) {
   return Napi::String::New(env, name.data, name.len);
 }
 
-// Makes a script Error with this message the pending exception. Goes
-// through napi_throw_error rather than Napi::Error::New(env, message): the
-// latter hands napi_create_error over by address, which binds it when the
-// addon is loaded instead of at first call, and the export checks load the
-// addon outside Node.
-void ThrowError(Napi::Env env, const char* message) {
-  if (napi_throw_error(env, nullptr, message) != napi_ok) throw Napi::Error::New(env);
-}
-
 Napi::Value GetFontInfo(const Napi::CallbackInfo& args) {
   Napi::Env env = args.Env();
   if (args.Length() < 1 || !args[0].IsString()) {
-    ThrowError(env, "getFontInfo: Argument 1 - expected string");
-    return env.Undefined();
+    throw Napi::Error::New(env, "getFontInfo: Argument 1 - expected string");
   }
   const std::string path = args[0].As<Napi::String>().Utf8Value();
 
