@@ -50,7 +50,10 @@ function(add_node_addon target)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${A_OUTPUT_DIRECTORY})
   endif()
   target_include_directories(${target} SYSTEM PRIVATE ${NODE_API_INCLUDE_DIR} ${NODE_ADDON_API_DIR})
-  target_compile_definitions(${target} PRIVATE NAPI_VERSION=4 NODE_ADDON_API_DISABLE_DEPRECATED)
+  # A failing Node-API call becomes a C++ exception that the wrapper of each
+  # exported function turns into a pending script exception.
+  target_compile_definitions(${target} PRIVATE NAPI_VERSION=4 NODE_ADDON_API_DISABLE_DEPRECATED
+                             NAPI_CPP_EXCEPTIONS)
   if(APPLE)
     # Node-API symbols come from the process that loads the addon.
     target_link_options(${target} PRIVATE -undefined dynamic_lookup)

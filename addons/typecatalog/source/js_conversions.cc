@@ -73,11 +73,7 @@ Napi::Object convert(Napi::Env env, const DescriptorKeys& keys, const FontDescri
 }  // namespace
 
 Napi::Error nativeError(Napi::Env env, const std::string& message) {
-  napi_value error = nullptr;
-  const napi_status status =
-      napi_create_error(env, nullptr, Napi::String::New(env, message), &error);
-  NAPI_THROW_IF_FAILED(env, status, Napi::Error());
-  return Napi::Error(env, error);
+  return Napi::Error::New(env, message);
 }
 
 FontDescriptorPtr readFontDescriptor(const Napi::Object& object) {

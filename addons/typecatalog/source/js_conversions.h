@@ -9,9 +9,7 @@
 
 namespace typecatalog {
 
-// A script Error with the message, made with napi_create_error directly
-// rather than through Napi::Error::New, which would take that function's
-// address and so make the symbol bind as soon as the addon is loaded.
+// A script Error with the message.
 Napi::Error nativeError(Napi::Env env, const std::string& message);
 
 // A request descriptor read from a script object. The properties are read in
