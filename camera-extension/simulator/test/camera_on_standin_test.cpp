@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "CameraConstants.h"
+#include "HostTime.h"
 #include "PelloCameraProviderSource.h"
 #include "StartUp.h"
 #include "pixel_buffer_pool.h"
@@ -44,8 +45,9 @@ class Watcher final : public standin::FrameworkObserver {
     std::lock_guard lock(mutex_);
     if (hostBuffers_.count(buffer.get())) {
       ++relayed;
-      // A relayed frame goes out with its own presentation time.
-      if (camera::mediaTimeSeconds(buffer->presentationTimeStamp()) * 1e9 != static_cast<double>(hostNs)) {
+      // A relayed frame goes out with its own presentation time, in whole
+      // nanoseconds.
+      if (lensbridge::hostTimeNanoseconds(buffer->presentationTimeStamp()) != hostNs) {
         ++wrongHostTime;
       }
     } else {
