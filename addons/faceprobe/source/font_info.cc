@@ -1,9 +1,11 @@
 // The font file info core over FreeType.
 //
 // font_info_create allocates one block: the FreeType library handle, the
-// face handle and the font_info, followed by the text of any name that had
-// to be converted to UTF-8. The caller only ever sees the font_info;
-// font_info_destroy finds the block again from it.
+// face handle, the stream the face is read through and the font_info,
+// followed by the text of any name that had to be converted to UTF-8. The
+// caller only ever sees the font_info; font_info_destroy finds the block
+// again from it. The stream has an allocation of its own because FreeType
+// keeps its address while the block may still move.
 #include "font_info.h"
 
 #include <ft2build.h>
@@ -19,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "file_stream.h"
 #include "name_choice.h"
 
 namespace {
@@ -26,6 +29,7 @@ namespace {
 struct font_info_block {
   FT_Library library;
   FT_Face face;
+  FT_StreamRec* stream;
   font_info info;  // last member: font_info_destroy recovers the block from it
 };
 static_assert(std::is_standard_layout_v<font_info_block>);
@@ -40,9 +44,28 @@ char* TextArea(font_info_block* block) {
 }
 
 void ReleaseBlock(font_info_block* block) {
+  // The face first: FreeType still reads the stream until it is done with it.
   if (block->face != nullptr) FT_Done_Face(block->face);
+  if (block->stream != nullptr) {
+    faceprobe::CloseFileStream(*block->stream);
+    std::free(block->stream);
+  }
   if (block->library != nullptr) FT_Done_FreeType(block->library);
   std::free(block);
+}
+
+// Opens the first face of the file at path over a stream of our own.
+bool OpenFace(font_info_block* block, const char* path) {
+  block->stream = static_cast<FT_StreamRec*>(std::malloc(sizeof(FT_StreamRec)));
+  if (block->stream == nullptr || !faceprobe::OpenFileStream(path, *block->stream)) return false;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = block->stream;
+  if (FT_Open_Face(block->library, &args, 0, &block->face) != 0) {
+    block->face = nullptr;
+    return false;
+  }
+  return true;
 }
 
 std::vector<faceprobe::NameRecord> ReadNameRecords(FT_Face face) {
@@ -119,8 +142,7 @@ extern "C" font_info* font_info_create(const char* path) {
     ReleaseBlock(block);
     return nullptr;
   }
-  if (FT_New_Face(block->library, path, 0, &block->face) != 0) {
-    block->face = nullptr;
+  if (!OpenFace(block, path)) {
     ReleaseBlock(block);
     return nullptr;
   }

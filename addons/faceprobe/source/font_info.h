@@ -36,8 +36,10 @@ typedef struct font_info {
 } font_info;
 
 /* Opens the first face of the font file at the UTF-8 path. Returns NULL when
- * FreeType cannot be initialised, the file cannot be opened as a font, or
- * memory runs out. Each call uses a FreeType library instance of its own. */
+ * FreeType cannot be initialised, the path names no regular file (a named
+ * pipe or a device is never opened for reading), the file cannot be read as
+ * a font (also when it shrinks while being read), or memory runs out. Each
+ * call uses a FreeType library instance of its own. */
 FACEPROBE_EXPORT font_info *font_info_create(const char *path);
 
 /* Releases everything font_info_create made for info. NULL is ignored. */

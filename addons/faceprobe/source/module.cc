@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "font_info.h"
+#include "path_text.h"
+#include "script_boundary.h"
 
 namespace {
 
@@ -21,25 +24,32 @@ Napi::String StringFromFontString(Napi::Env env, const font_info_string& name) {
   return Napi::String::New(env, name.data, name.len);
 }
 
+// Reads the font at path: null when the path is not valid Unicode, has a NUL
+// inside (opening its leading part would report on another file), or names
+// nothing FreeType can read.
+FontInfoHandle ReadFontInfo(const std::u16string& path) {
+  const std::optional<std::string> utf8 = faceprobe::Utf8Path(path);
+  if (!utf8 || utf8->find('\0') != std::string::npos) return nullptr;
+  return FontInfoHandle(font_info_create(utf8->c_str()));
+}
+
 Napi::Value GetFontInfo(const Napi::CallbackInfo& args) {
   Napi::Env env = args.Env();
   if (args.Length() < 1 || !args[0].IsString()) {
     throw Napi::Error::New(env, "getFontInfo: Argument 1 - expected string");
   }
-  const std::string path = args[0].As<Napi::String>().Utf8Value();
+  const std::u16string path = args[0].As<Napi::String>().Utf16Value();
 
-  // A path with a NUL inside names no file; opening its leading part instead
-  // would report on the wrong file.
-  const bool path_is_whole = path.find('\0') == std::string::npos;
-  FontInfoHandle info(path_is_whole ? font_info_create(path.c_str()) : nullptr);
+  FontInfoHandle info = ReadFontInfo(path);
   if (!info) {
-    std::fprintf(stderr, "faceprobe: Failed to fetch font info %s\n", path.c_str());
+    std::fprintf(stderr, "faceprobe: Failed to fetch font info %s\n",
+                 faceprobe::PrintablePath(path).c_str());
     return env.Undefined();
   }
   if (info->family_name.len == 0 || info->family_name.data == nullptr) {
     info.reset();
     std::fprintf(stderr, "faceprobe: font info for %s does not have a family name\n",
-                 path.c_str());
+                 faceprobe::PrintablePath(path).c_str());
     return env.Undefined();
   }
 
@@ -52,10 +62,21 @@ Napi::Value GetFontInfo(const Napi::CallbackInfo& args) {
 }
 
 Napi::Object main_node(Napi::Env env, Napi::Object exports) {
-  exports.Set("getFontInfo", Napi::Function::New(env, GetFontInfo));
+  napi_value getFontInfo = nullptr;
+  const napi_status status = napi_create_function(
+      env, nullptr, 0, faceprobe::ScriptExport<GetFontInfo>, nullptr, &getFontInfo);
+  NAPI_THROW_IF_FAILED(env, status, exports);
+  exports.Set("getFontInfo", getFontInfo);
   return exports;
+}
+
+// Registration runs inside the boundary too: in an environment that is
+// ending (a Worker terminated during its require()), it fails quietly.
+napi_value Register(napi_env env, napi_value exports) {
+  return faceprobe::AtScriptBoundary(
+      env, [&]() -> napi_value { return main_node(Napi::Env(env), Napi::Object(env, exports)); });
 }
 
 }  // namespace
 
-NODE_API_MODULE(faceprobe, main_node)
+NAPI_MODULE(faceprobe, Register)

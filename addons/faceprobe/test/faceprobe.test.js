@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { spawnSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -10,6 +10,8 @@ const addonDir = path.join(__dirname, '..');
 const fixtures = path.join(addonDir, 'fixtures');
 const fixture = (name) => path.join(fixtures, name);
 const { getFontInfo } = require(addonDir);
+const buildDir = process.env.VANTORA_BUILD_DIR || path.join(__dirname, '..', '..', '..', 'build');
+const faceprobeBinary = path.join(buildDir, 'addons', 'faceprobe', 'faceprobe.node');
 
 // Runs getFontInfo on each path in a child process; returns its results and
 // the lines it wrote to standard error.
@@ -21,10 +23,13 @@ function getFontInfoInChild(paths) {
       const info = getFontInfo(p);
       return info === undefined ? 'undefined' : info;
     })));`;
+  // Paths travel as JSON, which keeps unpaired surrogates as they are.
   const child = spawnSync(process.execPath, ['-e', script, JSON.stringify(paths)], {
     env: process.env,
     encoding: 'utf8',
+    timeout: 30000,  // a hang is a failure, not a stuck test run
   });
+  assert.strictEqual(child.signal, null, `child ended by ${child.signal}: ${child.stderr}`);
   assert.strictEqual(child.status, 0, child.stderr);
   return { results: JSON.parse(child.stdout), stderrLines: child.stderr.split('\n').slice(0, -1) };
 }
@@ -87,13 +92,48 @@ test('unreadable files and fonts without a family name give undefined and one st
     [fixtures, `faceprobe: Failed to fetch font info ${fixtures}`],
     ['', 'faceprobe: Failed to fetch font info '],
     // A NUL inside the path must not open the file named by its first part.
-    [`${fixture('mac-only.ttf')}\0.txt`, `faceprobe: Failed to fetch font info ${fixture('mac-only.ttf')}`],
+    [`${fixture('mac-only.ttf')}\0.txt`, `faceprobe: Failed to fetch font info ${fixture('mac-only.ttf')}\\x00.txt`],
     [fixture('no-family.ttf'), `faceprobe: font info for ${fixture('no-family.ttf')} does not have a family name`],
     [fixture('bitmap.bdf'), `faceprobe: font info for ${fixture('bitmap.bdf')} does not have a family name`],
   ];
   const { results, stderrLines } = getFontInfoInChild(cases.map(([p]) => p));
   assert.deepStrictEqual(results, cases.map(() => 'undefined'));
   assert.deepStrictEqual(stderrLines, cases.map(([, line]) => line));
+});
+
+test('hostile paths give undefined and exactly one well-formed line, never a hang or a signal', (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'faceprobe-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const inDir = (name) => path.join(dir, name);
+  // A named pipe nobody writes to: opening it for reading would block.
+  const fifo = inDir('pipe.ttf');
+  execFileSync('mkfifo', [fifo]);
+  // A font named with U+FFFD, the name an unpaired surrogate would be
+  // mistaken for.
+  fs.copyFileSync(fixture('mac-only.ttf'), inDir('x\uFFFD.ttf'));
+  // A font without a family name, its file name forging a second line.
+  fs.copyFileSync(fixture('no-family.ttf'), inDir('a\nfaceprobe: forged.ttf'));
+  const cases = [
+    [fifo, `faceprobe: Failed to fetch font info ${fifo}`],
+    ['/dev/zero', 'faceprobe: Failed to fetch font info /dev/zero'],
+    [inDir('x\uD800.ttf'), `faceprobe: Failed to fetch font info ${inDir('x\\ud800.ttf')}`],
+    [inDir('x\uDFFF\uD800.ttf'), `faceprobe: Failed to fetch font info ${inDir('x\\udfff\\ud800.ttf')}`],
+    [inDir('a\nfaceprobe: forged.ttf'),
+      `faceprobe: font info for ${inDir('a\\nfaceprobe: forged.ttf')} does not have a family name`],
+    [inDir('missing\r\t\x1b[2K\x7f\u0085.ttf'),
+      `faceprobe: Failed to fetch font info ${inDir('missing\\r\\t\\x1b[2K\\x7f\\u0085.ttf')}`],
+  ];
+  const { results, stderrLines } = getFontInfoInChild(cases.map(([p]) => p));
+  assert.deepStrictEqual(results, cases.map(() => 'undefined'));
+  assert.deepStrictEqual(stderrLines, cases.map(([, line]) => line));
+});
+
+test('control characters in a path only change how the path is logged', (t) => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'faceprobe-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const file = path.join(dir, 'tab\there\nnewline.ttf');
+  fs.copyFileSync(fixture('mac-only.ttf'), file);
+  assert.strictEqual(getFontInfo(file).family_name, 'Probe Mac');
 });
 
 test('a font that names itself does so silently', () => {
@@ -109,4 +149,24 @@ test('an installed Noto font (Windows names only) gives family and subfamily',
   const info = getFontInfo(notoFont);
   assert.match(info.family_name, /^Noto S/);
   assert.match(info.subfamily_name, /^(Regular|Bold)$/);
+});
+
+test('a Worker terminated while it loads the addon ends alone', () => {
+  // Each Worker loads the module over and over, so that the termination
+  // lands in the module's initialisation.
+  const script = `
+    const { Worker } = require('node:worker_threads');
+    let ended = 0;
+    function next() {
+      const worker = new Worker(\`
+        require('node:worker_threads').parentPort.postMessage('loading');
+        for (;;) process.dlopen({ exports: {} }, \${JSON.stringify(process.argv[1])});\`, { eval: true });
+      worker.once('message', () => setTimeout(() => worker.terminate(), 2 + Math.random() * 10));
+      worker.on('exit', () => { if (++ended < 10) next(); else console.log('ended', ended); });
+    }
+    next();`;
+  const child = spawnSync(process.execPath, ['-e', script, faceprobeBinary], { encoding: 'utf8', timeout: 60000 });
+  assert.strictEqual(child.signal, null, `ended by ${child.signal}:\n${child.stderr}`);
+  assert.strictEqual(child.status, 0, child.stderr);
+  assert.strictEqual(child.stdout.trim(), 'ended 10');
 });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,16 @@ std::int64_t cappedSquare(std::int64_t difference) {
   // 46341² is the first square above the ceiling.
   if (magnitude >= 46341) return kScoreCeiling;
   return std::min(magnitude * magnitude, kScoreCeiling);
+}
+
+// Drops the faces that cannot be described, keeping the order of the rest.
+FaceList describableOnly(FaceList faces) {
+  std::erase_if(faces, [](const FontFace& face) { return !FontCatalog::isDescribable(face); });
+  return faces;
+}
+
+bool hasNul(const OptionalText& text) {
+  return text && text->find('\0') != std::string::npos;
 }
 
 }  // namespace
@@ -87,8 +98,17 @@ const FontFace* FontCatalog::findBest(const FontDescriptor& descriptor, const Fa
   return best;
 }
 
+bool FontCatalog::isDescribable(const FontFace& face) {
+  return face.path && face.postscriptName && face.family && face.style;
+}
+
+bool FontCatalog::hasMatchableNames(const FontDescriptor& descriptor) {
+  return !hasNul(descriptor.postscriptName) && !hasNul(descriptor.family) &&
+         !hasNul(descriptor.style);
+}
+
 ResultSetPtr FontCatalog::getAvailableFonts() {
-  FaceList faces = source_.availableFaces();
+  FaceList faces = describableOnly(source_.availableFaces());
   auto results = std::make_unique<ResultSet>();
   results->reserve(faces.size());
   for (FontFace& face : faces) results->append(createFontDescriptor(std::move(face)));
@@ -96,8 +116,9 @@ ResultSetPtr FontCatalog::getAvailableFonts() {
 }
 
 ResultSetPtr FontCatalog::findFonts(const FontDescriptor& descriptor) {
-  FaceList matches =
-      source_.matchingFaces(getFontDescriptor(descriptor), MatchScope::kAllAttributes);
+  if (!hasMatchableNames(descriptor)) return std::make_unique<ResultSet>();
+  FaceList matches = describableOnly(
+      source_.matchingFaces(getFontDescriptor(descriptor), MatchScope::kAllAttributes));
 
   struct Scored {
     MatchScore score;
@@ -119,8 +140,14 @@ ResultSetPtr FontCatalog::findFonts(const FontDescriptor& descriptor) {
 
 FontDescriptorPtr FontCatalog::findFont(const FontDescriptor& descriptor) {
   const FontRequest request = getFontDescriptor(descriptor);
-  FaceList matches = source_.matchingFaces(request, MatchScope::kAllAttributes);
-  if (matches.empty()) matches = source_.matchingFaces(request, MatchScope::kTraitsOnly);
+  // A request whose names match nothing still has its traits to go by.
+  FaceList matches;
+  if (hasMatchableNames(descriptor)) {
+    matches = describableOnly(source_.matchingFaces(request, MatchScope::kAllAttributes));
+  }
+  if (matches.empty()) {
+    matches = describableOnly(source_.matchingFaces(request, MatchScope::kTraitsOnly));
+  }
   const FontFace* best = findBest(descriptor, matches);
   return best != nullptr ? createFontDescriptor(*best) : nullptr;
 }

@@ -33,13 +33,20 @@ class FontCatalog {
   // The face of the list with the lowest score (the first of equals), or
   // nullptr for an empty list.
   static const FontFace* findBest(const FontDescriptor& descriptor, const FaceList& faces);
+  // Whether the face has the four texts every answer carries (path,
+  // PostScript name, family, style). A face without one cannot be described
+  // and is left out of the answers, so one odd face spoils no listing.
+  static bool isDescribable(const FontFace& face);
+  // Whether a request can match any face by its names: a name with a NUL
+  // inside is no face's name.
+  static bool hasMatchableNames(const FontDescriptor& descriptor);
 
-  // Every installed face, in the service's order.
+  // Every installed face that can be described, in the service's order.
   ResultSetPtr getAvailableFonts();
   // The close matches of a request, best first.
   ResultSetPtr findFonts(const FontDescriptor& descriptor);
   // The best match of a request, falling back to a traits-only match; null
-  // when even that finds nothing.
+  // when even that finds nothing. Only faces that can be described count.
   FontDescriptorPtr findFont(const FontDescriptor& descriptor);
   // The face the platform draws the text with when asked for the named font.
   FontDescriptorPtr substituteFont(const std::string& postscriptName, const std::string& text);

@@ -2,12 +2,13 @@
 // font description and names the font the platform draws a text with.
 #include <napi.h>
 
-#include <exception>
 #include <string>
+#include <utility>
 
 #include "async_listing.h"
 #include "js_conversions.h"
 #include "process_catalog.h"
+#include "script_boundary.h"
 
 namespace typecatalog {
 
@@ -19,37 +20,30 @@ FontDescriptorPtr requestArgument(const Napi::CallbackInfo& info) {
   return readFontDescriptor(info[0].ToObject());
 }
 
+// Arguments are read, and results converted, outside the catalog's lock:
+// both may run script code (getters, toString, setters on prototypes).
 Napi::Value getAvailableFontsSync(const Napi::CallbackInfo& info) {
-  return collectResults(info.Env(), processCatalog().getAvailableFonts());
+  ResultSetPtr fonts = CatalogAccess()->getAvailableFonts();
+  return collectResults(info.Env(), std::move(fonts));
 }
 
 Napi::Value findFontsSync(const Napi::CallbackInfo& info) {
   const FontDescriptorPtr request = requestArgument(info);
-  return collectResults(info.Env(), processCatalog().findFonts(*request));
+  ResultSetPtr fonts = CatalogAccess()->findFonts(*request);
+  return collectResults(info.Env(), std::move(fonts));
 }
 
 Napi::Value findFontSync(const Napi::CallbackInfo& info) {
   const FontDescriptorPtr request = requestArgument(info);
-  return wrapResult(info.Env(), processCatalog().findFont(*request));
+  FontDescriptorPtr font = CatalogAccess()->findFont(*request);
+  return wrapResult(info.Env(), std::move(font));
 }
 
 Napi::Value substituteFontSync(const Napi::CallbackInfo& info) {
   const std::string postscriptName = info[0].ToString().Utf8Value();
   const std::string text = info[1].ToString().Utf8Value();
-  return wrapResult(info.Env(), processCatalog().substituteFont(postscriptName, text));
-}
-
-// Native failures other than script errors (a font service that cannot load
-// its configuration, memory exhaustion) reach the caller as script errors.
-template <Napi::Value (*Body)(const Napi::CallbackInfo&)>
-Napi::Value guarded(const Napi::CallbackInfo& info) {
-  try {
-    return Body(info);
-  } catch (const Napi::Error&) {
-    throw;
-  } catch (const std::exception& failure) {
-    throw nativeError(info.Env(), failure.what());
-  }
+  FontDescriptorPtr font = CatalogAccess()->substituteFont(postscriptName, text);
+  return wrapResult(info.Env(), std::move(font));
 }
 
 }  // namespace
@@ -57,22 +51,29 @@ Napi::Value guarded(const Napi::CallbackInfo& info) {
 Napi::Object Init(Napi::Env env, Napi::Object exports) {
   struct Export {
     const char* name;
-    Napi::Function::Callback function;
+    napi_callback function;
   };
   // findFonts, findFont and substituteFont answer synchronously, exactly like
-  // their Sync twins; only getAvailableFonts defers its work.
+  // their Sync twins; only getAvailableFonts defers its work. Each function
+  // runs inside the script boundary: a native failure other than a script
+  // error (a font service that cannot load its configuration, memory
+  // exhaustion) reaches the caller as a script Error.
   static constexpr Export kExports[] = {
-      {"getAvailableFonts", guarded<getAvailableFontsAsync>},
-      {"getAvailableFontsSync", guarded<getAvailableFontsSync>},
-      {"findFonts", guarded<findFontsSync>},
-      {"findFontsSync", guarded<findFontsSync>},
-      {"findFont", guarded<findFontSync>},
-      {"findFontSync", guarded<findFontSync>},
-      {"substituteFont", guarded<substituteFontSync>},
-      {"substituteFontSync", guarded<substituteFontSync>},
+      {"getAvailableFonts", ScriptExport<getAvailableFontsAsync>},
+      {"getAvailableFontsSync", ScriptExport<getAvailableFontsSync>},
+      {"findFonts", ScriptExport<findFontsSync>},
+      {"findFontsSync", ScriptExport<findFontsSync>},
+      {"findFont", ScriptExport<findFontSync>},
+      {"findFontSync", ScriptExport<findFontSync>},
+      {"substituteFont", ScriptExport<substituteFontSync>},
+      {"substituteFontSync", ScriptExport<substituteFontSync>},
   };
   for (const Export& entry : kExports) {
-    exports.Set(entry.name, Napi::Function::New(env, entry.function));
+    napi_value function = nullptr;
+    const napi_status status =
+        napi_create_function(env, nullptr, 0, entry.function, nullptr, &function);
+    NAPI_THROW_IF_FAILED(env, status, exports);
+    exports.Set(entry.name, function);
   }
   return exports;
 }
@@ -85,6 +86,13 @@ Napi::Object main_node(Napi::Env env, Napi::Object exports) {
   return typecatalog::Init(env, exports);
 }
 
+// Registration runs inside the boundary too: in an environment that is
+// ending (a Worker terminated during its require()), it fails quietly.
+napi_value Register(napi_env env, napi_value exports) {
+  return typecatalog::AtScriptBoundary(
+      env, [&]() -> napi_value { return main_node(Napi::Env(env), Napi::Object(env, exports)); });
+}
+
 }  // namespace
 
-NODE_API_MODULE(typecatalog, main_node)
+NAPI_MODULE(typecatalog, Register)

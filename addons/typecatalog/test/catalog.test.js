@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { fontsDir, loadWithFixtureFonts } = require('./fixture-fonts');
+const { fontsDir, loadWithFixtureFonts, writeFixtureConfig } = require('./fixture-fonts');
 
 const catalog = loadWithFixtureFonts();
 
@@ -71,6 +71,8 @@ test('findFontsSync keeps close matches only, best first', () => {
     ['PostScript name', { postscriptName: 'VantoraTestMono-Regular' },
       ['VantoraTestMono-Regular']],
     ['unknown family', { family: 'No Such Family' }, []],
+    ['a family with a NUL inside is no family', { family: `${SANS}\0NoSuchFamily` }, []],
+    ['a PostScript name with a NUL inside', { postscriptName: 'VantoraTestMono-Regular\0' }, []],
   ];
   for (const [what, request, expected] of cases) {
     assert.deepStrictEqual(names(catalog.findFontsSync(request)), expected, what);
@@ -148,6 +150,8 @@ test('findFontSync picks the best face, falling back to the traits alone', () =>
       listed((f) => f.italic)[0]],
     ['condensed', { family: SANS, width: 3 }, 'VantoraTestSans-Condensed'],
     ['unknown family falls back to the traits', { family: 'No Such Family', width: 7 },
+      'VantoraTestSans-Expanded'],
+    ['so does a family with a NUL inside', { family: `${SANS}\0`, width: 7 },
       'VantoraTestSans-Expanded'],
     ['nearest weight when none is close', { family: 'Vantora Test Mono', weight: 900 },
       'VantoraTestMono-Regular'],
@@ -279,4 +283,33 @@ test('finished asynchronous listings let the process end on its own', () => {
     process.on('exit', () => console.log('delivered', delivered));`;
   const output = execFileSync(process.execPath, ['-e', script], { encoding: 'utf8', timeout: 20000 });
   assert.strictEqual(output.trim(), 'delivered 20');
+});
+
+test('a face without a PostScript name is left out, and every listing still answers', () => {
+  // A scan-time rule like this one, in a user's configuration, strips the
+  // name from one installed face.
+  const conf = writeFixtureConfig(`
+  <match target="scan">
+    <test name="postscriptname"><string>VantoraTestSans-Bold</string></test>
+    <edit name="postscriptname" mode="delete"/>
+  </match>
+`);
+  const script = `
+    const catalog = require(${JSON.stringify(path.join(__dirname, '..'))});
+    const names = (fonts) => fonts.map((font) => font.postscriptName).sort();
+    console.log(JSON.stringify({
+      sync: names(catalog.getAvailableFontsSync()),
+      found: names(catalog.findFontsSync({})),
+      bold: catalog.findFontSync({ family: ${JSON.stringify(SANS)}, weight: 700 }).postscriptName,
+    }));
+    catalog.getAvailableFonts((fonts) => console.log(JSON.stringify({ async: names(fonts) })));`;
+  const output = execFileSync(process.execPath, ['-e', script], {
+    encoding: 'utf8', timeout: 20000, env: { ...process.env, FONTCONFIG_FILE: conf } });
+  const [first, second] = output.trim().split('\n').map((line) => JSON.parse(line));
+  const expected = sorted(Object.keys(FACES).filter((name) => name !== 'VantoraTestSans-Bold'));
+  assert.deepStrictEqual(first.sync, expected);
+  assert.deepStrictEqual(first.found, expected.filter((name) => !FACES[name][3]));
+  // The nearest face that can be described stands in for the bold one.
+  assert.strictEqual(first.bold, 'VantoraTestSans-Semibold');
+  assert.deepStrictEqual(second.async, expected);
 });

@@ -8,7 +8,9 @@ const path = require('node:path');
 
 const fontsDir = path.join(__dirname, 'fixtures', 'fonts');
 
-function loadWithFixtureFonts() {
+// Writes such a configuration, with extra elements added to it, into a new
+// temporary folder that is removed when the process exits; returns its path.
+function writeFixtureConfig(extra = '') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'typecatalog-'));
   const conf = path.join(dir, 'fonts.conf');
   fs.writeFileSync(conf, `<?xml version="1.0"?>
@@ -16,11 +18,15 @@ function loadWithFixtureFonts() {
 <fontconfig>
   <dir>${fontsDir}</dir>
   <cachedir>${path.join(dir, 'cache')}</cachedir>
-</fontconfig>
+${extra}</fontconfig>
 `);
-  process.env.FONTCONFIG_FILE = conf;
   process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
+  return conf;
+}
+
+function loadWithFixtureFonts() {
+  process.env.FONTCONFIG_FILE = writeFixtureConfig();
   return require('..');
 }
 
-module.exports = { fontsDir, loadWithFixtureFonts };
+module.exports = { fontsDir, writeFixtureConfig, loadWithFixtureFonts };

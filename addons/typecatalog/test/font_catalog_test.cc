@@ -257,6 +257,57 @@ TEST_F(CatalogTest, FindFontStillAnswersWhenEveryScoreSaturates) {
   EXPECT_EQ(found->postscriptName, "first");
 }
 
+// A face the service reports without one of the four texts.
+FontFace withoutText(const std::string& postscriptName, OptionalText FontFace::*text) {
+  FontFace face = makeFace(postscriptName);
+  face.*text = std::nullopt;
+  return face;
+}
+
+TEST_F(CatalogTest, FacesThatCannotBeDescribedAreLeftOutOfEveryAnswer) {
+  const FaceList mixed = {makeFace("first"), withoutText("no-path", &FontFace::path),
+                          withoutText("no-family", &FontFace::family),
+                          withoutText("no-style", &FontFace::style), makeFace("last")};
+  FontFace noPostscriptName = withoutText("", &FontFace::postscriptName);
+  noPostscriptName.traits.weight = weightTrait(700);
+
+  source.available = mixed;
+  source.available.insert(source.available.begin() + 1, noPostscriptName);
+  EXPECT_THAT(postscriptNames(*catalog.getAvailableFonts()), ElementsAre("first", "last"));
+
+  source.matches = source.available;
+  EXPECT_THAT(postscriptNames(*catalog.findFonts(request())), ElementsAre("first", "last"));
+  // The best score belongs to a face that cannot be described.
+  EXPECT_EQ(catalog.findFont(request(700))->postscriptName, "first");
+
+  // Only such faces among the full matches: the traits decide.
+  source.matches = {noPostscriptName};
+  source.traitsOnlyMatches = {makeFace("by-traits")};
+  EXPECT_EQ(catalog.findFont(request(700))->postscriptName, "by-traits");
+  source.traitsOnlyMatches = {noPostscriptName};
+  EXPECT_EQ(catalog.findFont(request(700)), nullptr);
+}
+
+TEST_F(CatalogTest, ANameWithANulInsideMatchesNoFace) {
+  using namespace std::string_literals;
+  source.matches = {makeFace("Sans")};
+  source.traitsOnlyMatches = {makeFace("by-traits")};
+  const OptionalText cut = "Sans\0NoSuchFamily"s;
+  const FontDescriptor requests[] = {
+      {std::nullopt, cut, std::nullopt, std::nullopt, 0, 0, false, false, false},
+      {std::nullopt, std::nullopt, cut, std::nullopt, 0, 0, false, false, false},
+      {std::nullopt, std::nullopt, std::nullopt, "\0"s, 0, 0, false, false, false},
+  };
+  for (const FontDescriptor& descriptor : requests) {
+    source.matchCalls.clear();
+    EXPECT_THAT(postscriptNames(*catalog.findFonts(descriptor)), IsEmpty());
+    // findFont falls back to the traits, as for any name no face carries.
+    EXPECT_EQ(catalog.findFont(descriptor)->postscriptName, "by-traits");
+    ASSERT_EQ(source.matchCalls.size(), 1u);
+    EXPECT_EQ(source.matchCalls[0].scope, MatchScope::kTraitsOnly);
+  }
+}
+
 TEST_F(CatalogTest, SubstituteFontDescribesTheFaceTheServiceChooses) {
   source.textFace = makeFace("Emoji", 0.0f, 0.0f, 0);
   const FontDescriptorPtr found = catalog.substituteFont("Sans-Regular", "héllo 😀");
