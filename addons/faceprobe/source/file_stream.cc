@@ -7,20 +7,59 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace faceprobe {
-namespace {
 
-constexpr int kClosed = -1;
+std::unique_ptr<FileStream> FileStream::Open(const char* path) noexcept {
+  const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+      static_cast<unsigned long long>(status.st_size) >
+          std::numeric_limits<unsigned long>::max()) {
+    close(descriptor);
+    return nullptr;
+  }
+  std::unique_ptr<FileStream> file(
+      new (std::nothrow) FileStream(descriptor, static_cast<unsigned long>(status.st_size)));
+  if (!file) close(descriptor);
+  return file;
+}
+
+FileStream::FileStream(int descriptor, unsigned long size) noexcept : descriptor_(descriptor) {
+  stream_.size = size;
+  stream_.descriptor.pointer = this;
+  stream_.read = Read;
+  // No close callback: the file closes with this object.
+}
+
+FileStream::~FileStream() { close(descriptor_); }
 
 // FreeType's read callback. A count of 0 asks whether offset is a valid
 // position (0: yes). Otherwise it returns how many bytes it read; FreeType
 // takes fewer than count as a read error.
-unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buffer,
-                     unsigned long count) {
+unsigned long FileStream::Read(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                               unsigned long count) {
   if (count == 0) return offset > stream->size ? 1 : 0;
-  const int descriptor = stream->descriptor.value;
-  if (descriptor == kClosed) return 0;
+  auto& file = *static_cast<FileStream*>(stream->descriptor.pointer);
+  const bool inWindow = offset >= file.window_offset_ &&
+                        count <= file.window_length_ &&
+                        offset - file.window_offset_ <= file.window_length_ - count;
+  if (!inWindow) {
+    if (count >= kWindowSize) return file.ReadFile(offset, buffer, count);
+    file.window_offset_ = offset;
+    file.window_length_ = file.ReadFile(offset, file.window_, kWindowSize);
+    if (count > file.window_length_) count = file.window_length_;  // the file ends first
+  }
+  std::memcpy(buffer, file.window_ + (offset - file.window_offset_), count);
+  return count;
+}
+
+// Reads up to count bytes at offset; fewer at the end of the file (which may
+// be nearer now than when it was opened) or on a read error.
+unsigned long FileStream::ReadFile(unsigned long offset, unsigned char* buffer,
+                                   unsigned long count) const {
   unsigned long done = 0;
   while (done < count) {
     const unsigned long position = offset + done;
@@ -28,43 +67,14 @@ unsigned long ReadAt(FT_Stream stream, unsigned long offset, unsigned char* buff
         position > static_cast<unsigned long>(std::numeric_limits<off_t>::max())) {
       break;
     }
-    const ssize_t got = pread(descriptor, buffer + done, count - done, static_cast<off_t>(position));
+    const ssize_t got = pread(descriptor_, buffer + done, count - done, static_cast<off_t>(position));
     if (got > 0) {
       done += static_cast<unsigned long>(got);
     } else if (got == 0 || errno != EINTR) {
-      break;  // the end of a file that is shorter now, or a read error
+      break;
     }
   }
   return done;
-}
-
-void Close(FT_Stream stream) { CloseFileStream(*stream); }
-
-}  // namespace
-
-bool OpenFileStream(const char* path, FT_StreamRec& stream) {
-  std::memset(&stream, 0, sizeof stream);
-  stream.descriptor.value = kClosed;
-  const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-      static_cast<unsigned long long>(status.st_size) >
-          std::numeric_limits<unsigned long>::max()) {
-    close(descriptor);
-    return false;
-  }
-  stream.descriptor.value = descriptor;
-  stream.size = static_cast<unsigned long>(status.st_size);
-  stream.read = ReadAt;
-  stream.close = Close;
-  return true;
-}
-
-void CloseFileStream(FT_StreamRec& stream) {
-  if (stream.descriptor.value == kClosed) return;
-  close(stream.descriptor.value);
-  stream.descriptor.value = kClosed;
 }
 
 }  // namespace faceprobe

@@ -1,11 +1,11 @@
 // The font file info core over FreeType.
 //
 // font_info_create allocates one block: the FreeType library handle, the
-// face handle, the stream the face is read through and the font_info,
-// followed by the text of any name that had to be converted to UTF-8. The
-// caller only ever sees the font_info; font_info_destroy finds the block
-// again from it. The stream has an allocation of its own because FreeType
-// keeps its address while the block may still move.
+// face handle, the file the face is read from and the font_info, followed by
+// the text of any name that had to be converted to UTF-8. The caller only
+// ever sees the font_info; font_info_destroy finds the block again from it.
+// The file's stream has an allocation of its own because FreeType keeps its
+// address while the block may still move.
 #include "font_info.h"
 
 #include <ft2build.h>
@@ -29,7 +29,7 @@ namespace {
 struct font_info_block {
   FT_Library library;
   FT_Face face;
-  FT_StreamRec* stream;
+  faceprobe::FileStream* file;
   font_info info;  // last member: font_info_destroy recovers the block from it
 };
 static_assert(std::is_standard_layout_v<font_info_block>);
@@ -44,23 +44,21 @@ char* TextArea(font_info_block* block) {
 }
 
 void ReleaseBlock(font_info_block* block) {
-  // The face first: FreeType still reads the stream until it is done with it.
+  // The face first: FreeType reads the file until it is done with it.
   if (block->face != nullptr) FT_Done_Face(block->face);
-  if (block->stream != nullptr) {
-    faceprobe::CloseFileStream(*block->stream);
-    std::free(block->stream);
-  }
+  delete block->file;
   if (block->library != nullptr) FT_Done_FreeType(block->library);
   std::free(block);
 }
 
-// Opens the first face of the file at path over a stream of our own.
+// Opens the first face of the file at path, reading it through a stream of
+// our own.
 bool OpenFace(font_info_block* block, const char* path) {
-  block->stream = static_cast<FT_StreamRec*>(std::malloc(sizeof(FT_StreamRec)));
-  if (block->stream == nullptr || !faceprobe::OpenFileStream(path, *block->stream)) return false;
+  block->file = faceprobe::FileStream::Open(path).release();
+  if (block->file == nullptr) return false;
   FT_Open_Args args{};
   args.flags = FT_OPEN_STREAM;
-  args.stream = block->stream;
+  args.stream = block->file->stream();
   if (FT_Open_Face(block->library, &args, 0, &block->face) != 0) {
     block->face = nullptr;
     return false;

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,43 +53,78 @@ TEST_F(FileStreamTest, OpensOnlyRegularFiles) {
       {(dir_ / "missing.ttf").string(), false},
   };
   for (const Case& c : cases) {
-    FT_StreamRec stream;
-    EXPECT_EQ(OpenFileStream(c.path.c_str(), stream), c.opens) << c.path;
-    if (c.opens) {
-      EXPECT_EQ(stream.size, fs::file_size(c.path)) << c.path;
-      CloseFileStream(stream);
-      CloseFileStream(stream);  // a second close does nothing
+    const std::unique_ptr<FileStream> file = FileStream::Open(c.path.c_str());
+    EXPECT_EQ(file != nullptr, c.opens) << c.path;
+    if (file) {
+      EXPECT_EQ(file->stream()->size, fs::file_size(c.path)) << c.path;
     }
-    EXPECT_EQ(stream.descriptor.value, -1) << c.path;
   }
+}
+
+// Reads count bytes at offset through the stream's read callback.
+unsigned long ReadAt(FT_Stream stream, unsigned long offset, std::vector<unsigned char>& buffer,
+                     unsigned long count) {
+  buffer.resize(count);
+  return stream->read(stream, offset, buffer.data(), count);
+}
+
+TEST_F(FileStreamTest, ServesPiecesOfAFileLargerThanItsWindow) {
+  const fs::path data = dir_ / "data.bin";
+  const std::size_t size = 3 * FileStream::kWindowSize + 123;
+  std::vector<unsigned char> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + i / 251);
+  {
+    std::FILE* out = std::fopen(data.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, size, out), size);
+    std::fclose(out);
+  }
+  const std::unique_ptr<FileStream> file = FileStream::Open(data.c_str());
+  ASSERT_TRUE(file);
+  FT_Stream stream = file->stream();
+  struct Piece {
+    unsigned long offset;
+    unsigned long count;
+  };
+  const unsigned long window = FileStream::kWindowSize;
+  const Piece pieces[] = {
+      {0, 12},  {12, 100}, {window - 4, 8},  // across the window's end
+      {5, 2 * window},                         // larger than the window
+      {100, 4},                                // behind the current window
+      {size - 10, 10},                         // the very end
+  };
+  std::vector<unsigned char> buffer;
+  for (const Piece& p : pieces) {
+    ASSERT_EQ(ReadAt(stream, p.offset, buffer, p.count), p.count) << p.offset;
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), bytes.begin() + p.offset)) << p.offset;
+  }
+  EXPECT_EQ(ReadAt(stream, size - 10, buffer, 11), 10u);  // past the end: short
+  EXPECT_EQ(stream->read(stream, size, nullptr, 0), 0u);      // the end is a valid position
+  EXPECT_NE(stream->read(stream, size + 1, nullptr, 0), 0u);  // past it is not
 }
 
 TEST_F(FileStreamTest, AFileThatShrinksGivesShortReadsAndFreeTypeFails) {
   const fs::path font = dir_ / "shrinking.ttf";
   fs::copy_file(kFixtures / "mac-only.ttf", font);
-  FT_StreamRec stream;
-  ASSERT_TRUE(OpenFileStream(font.c_str(), stream));
-  const unsigned long size = stream.size;
+  const std::unique_ptr<FileStream> file = FileStream::Open(font.c_str());
+  ASSERT_TRUE(file);
+  FT_Stream stream = file->stream();
+  const unsigned long size = stream->size;
   ASSERT_GT(size, 64u);
 
-  std::vector<unsigned char> buffer(size);
-  EXPECT_EQ(stream.read(&stream, 0, buffer.data(), size), size);
-  EXPECT_EQ(stream.read(&stream, size, nullptr, 0), 0u);      // the end is a valid position
-  EXPECT_NE(stream.read(&stream, size + 1, nullptr, 0), 0u);  // past it is not
-
-  // Truncated under the open stream: what was there is gone.
+  // Cut short after it was opened: what was there is gone.
   fs::resize_file(font, 12);
-  EXPECT_EQ(stream.read(&stream, 0, buffer.data(), size), 12u);
-  EXPECT_EQ(stream.read(&stream, 64, buffer.data(), 16), 0u);
+  std::vector<unsigned char> buffer;
+  EXPECT_EQ(ReadAt(stream, 0, buffer, size), 12u);
+  EXPECT_EQ(ReadAt(stream, 64, buffer, 16), 0u);
 
   FT_Library library = nullptr;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
   FT_Open_Args args{};
   args.flags = FT_OPEN_STREAM;
-  args.stream = &stream;
+  args.stream = stream;
   FT_Face face = nullptr;
   EXPECT_NE(FT_Open_Face(library, &args, 0, &face), 0);
-  CloseFileStream(stream);
   FT_Done_FreeType(library);
 }
 
