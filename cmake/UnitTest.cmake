@@ -2,7 +2,8 @@
 #               [LABELS <labels...>])
 #
 # A GoogleTest executable registered with CTest, one CTest entry per test case.
-# Unit tests are built in every kind of build, sanitizer builds included.
+# Unit tests are built in every kind of build, sanitizer builds included,
+# except by default in a SANITIZE_ADDONS build.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -10,6 +11,10 @@ include(GoogleTest)
 function(add_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;INCLUDES;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  if(SANITIZE_ADDONS)
+    # That build is for the addons; build-asan/ runs the unit tests.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   project_warnings(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
   if(T_INCLUDES)

@@ -4,7 +4,11 @@
 #   2. the AddressSanitizer + UndefinedBehaviorSanitizer build: C++ unit tests;
 #   3. the ThreadSanitizer build: C++ unit tests;
 #   4. the addons' and tools' script tests (Node's test runner) against the
-#      normal build.
+#      normal build;
+#   5. the addons' script tests once more, against the addons built with
+#      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan-addons/) and
+#      run by the normal Node with the ASan runtime preloaded, so that a use
+#      after free or an overflow in the binding layer fails the run.
 # Exits non-zero when anything fails; the runners' summary lines are printed.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +18,10 @@ set -e
 set_up_normal_build
 configure_and_build "$ROOT/build-asan" -DSANITIZE=address -DCMAKE_BUILD_TYPE=Debug
 configure_and_build "$ROOT/build-tsan" -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ADDONS_ASAN_DIR=$ROOT/build-asan-addons
+addon_folders=$(cd "$ROOT" && find addons -mindepth 2 -maxdepth 2 -name CMakeLists.txt -printf '%h\n' | sort | paste -sd';')
+configure_and_build "$ADDONS_ASAN_DIR" -DSANITIZE=address -DSANITIZE_ADDONS=ON \
+    -DCOMPONENTS="$addon_folders" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 set +e
 
 step_names=()
@@ -46,6 +54,26 @@ if ((${#node_tests[@]})); then
   run_step "script tests (node --test)" node --test --test-reporter=spec --test-reporter-destination=stdout \
       --test-reporter=tap --test-reporter-destination="$BUILD_DIR/node-tests.tap" "${node_tests[@]}"
   grep -E '^# (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms)' "$BUILD_DIR/node-tests.tap" || true
+fi
+
+# Node itself is not sanitized: the ASan runtime is preloaded so that it is
+# in place before the sanitized addons load (child processes the tests start
+# inherit it). Leak detection is off in this step: LeakSanitizer does not scan
+# V8's own heap, so whatever script objects alone refer to reads as leaked
+# when a test ends its process with process.exit() (Node's own allocations
+# among them), and suppressions cannot tell those apart from ours, since
+# every addon call runs under the same Node frames. The addons' native cores
+# are leak-checked by the unit tests of step 2.
+mapfile -t addon_tests < <(find "$ROOT/addons" -path '*/node_modules' -prune \
+                           -o -path '*/test/*' \( -name '*.test.js' -o -name '*.test.mjs' \) -print | sort)
+if ((${#addon_tests[@]})); then
+  run_step "addon script tests (ASan+UBSan addons)" env \
+      LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
+      ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+      VANTORA_BUILD_DIR="$ADDONS_ASAN_DIR" \
+      node --test --test-reporter=spec --test-reporter-destination=stdout \
+      --test-reporter=tap --test-reporter-destination="$ADDONS_ASAN_DIR/node-tests.tap" "${addon_tests[@]}"
+  grep -E '^# (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms)' "$ADDONS_ASAN_DIR/node-tests.tap" || true
 fi
 
 log "summary"

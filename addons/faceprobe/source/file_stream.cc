@@ -67,7 +67,8 @@ unsigned long FileStream::ReadFile(unsigned long offset, unsigned char* buffer,
         position > static_cast<unsigned long>(std::numeric_limits<off_t>::max())) {
       break;
     }
-    const ssize_t got = pread(descriptor_, buffer + done, count - done, static_cast<off_t>(position));
+    const ssize_t got =
+        pread(descriptor_, buffer + done, count - done, static_cast<off_t>(position));
     if (got > 0) {
       done += static_cast<unsigned long>(got);
     } else if (got == 0 || errno != EINTR) {

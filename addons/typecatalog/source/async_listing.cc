@@ -27,7 +27,8 @@ struct Listing {
 // The worker thread: posts the one call and gives up its use of the
 // function, so that the function is finalized once the call is delivered.
 void postListing(napi_threadsafe_function function) noexcept {
-  const napi_status posted = napi_call_threadsafe_function(function, nullptr, napi_tsfn_nonblocking);
+  const napi_status posted =
+      napi_call_threadsafe_function(function, nullptr, napi_tsfn_nonblocking);
   // A closing function (its environment is ending) must not be touched
   // again; Node finalizes it.
   if (posted != napi_closing) napi_release_threadsafe_function(function, napi_tsfn_release);

@@ -1,10 +1,11 @@
-// The boundary between script code and typecatalog's C++: every export and the
-// module's initialisation run inside AtScriptBoundary, so that no C++
-// exception leaves a callback that Node calls. A script error becomes the
-// pending exception; any other C++ exception (std::bad_alloc, ...) becomes a
-// script Error with its message. When the environment is ending (a Worker
-// being terminated) nothing can be thrown into it any more, and the failure
-// is dropped: that environment runs no more script code anyway.
+// The boundary between script code and typecatalog's C++: every export, the
+// delivery of an asynchronous listing and the module's initialisation run
+// inside AtScriptBoundary, so that no C++ exception leaves a callback that
+// Node calls. A script error becomes the pending exception; any other C++
+// exception (std::bad_alloc, ...) becomes a script Error with its message.
+// When the environment is ending (a Worker being terminated) nothing can be
+// thrown into it any more, and the failure is dropped: that environment runs
+// no more script code anyway.
 #pragma once
 
 #include <napi.h>
