@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "CameraConstants.h"
 #include "HostTime.h"
@@ -148,6 +149,79 @@ TEST(CameraOnStandinTest, PlaceholderRelayAndBackWithRealThreads) {
   }
 
   // No tear-down in the camera: stop its queues, then let it go.
+  services.dispatch.shutdownQueues();
+  framework.replyQueue()->sync([] {});
+  services.framework.setObserver(nullptr);
+}
+
+// Checksums of the pixels of the first placeholder frames sent.
+class PictureWatcher final : public standin::FrameworkObserver {
+ public:
+  static constexpr size_t kFrames = 12;
+  void didSend(const standin::StandinStream&, const camera::SampleBufferRef& buffer, uint64_t) override {
+    const auto* frame = dynamic_cast<const standin::FrameSampleBuffer*>(buffer.get());
+    if (frame == nullptr) return;
+    {
+      std::lock_guard lock(mutex_);
+      if (checksums_.size() >= kFrames) return;
+    }
+    camera::PixelBuffer& pixels = *frame->pixelBuffer();
+    uint64_t sum = 1469598103934665603ull;  // FNV-1a over every row
+    pixels.lockBaseAddress(0);
+    const auto* memory = static_cast<const uint8_t*>(pixels.baseAddress());
+    for (size_t y = 0; y < pixels.height(); ++y) {
+      const uint8_t* row = memory + y * pixels.bytesPerRow();
+      for (size_t x = 0; x < pixels.width() * 4; ++x) sum = (sum ^ row[x]) * 1099511628211ull;
+    }
+    pixels.unlockBaseAddress(0);
+    std::lock_guard lock(mutex_);
+    if (checksums_.size() < kFrames) checksums_.push_back(sum);
+  }
+  std::vector<uint64_t> checksums() {
+    std::lock_guard lock(mutex_);
+    return checksums_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<uint64_t> checksums_;
+};
+
+TEST(CameraOnStandinTest, EveryPlaceholderFrameCarriesTheSamePicture) {
+  // The pool hands its buffers out again and again; the picture is drawn
+  // into each only once, and every frame still shows it whole.
+  standin::StandinPlatform services(LENSBRIDGE_TEST_BUNDLE);
+  PictureWatcher watcher;
+  services.framework.setObserver(&watcher);
+  camera::Platform platform = services.platform();
+  auto camera = startUp(platform, readCameraConfiguration(services.bundle));
+  auto& framework = services.framework;
+  auto* source = framework.findStream(camera::StreamDirection::source);
+  ASSERT_NE(source, nullptr);
+  auto cam = std::make_shared<standin::StreamClient>("cam1");
+  ASSERT_TRUE(framework.authorize(*source, cam));
+  ASSERT_TRUE(framework.start(*source, cam));
+  ASSERT_TRUE(waitFor([&] { return watcher.checksums().size() >= PictureWatcher::kFrames; }));
+  ASSERT_TRUE(framework.stop(*source, cam));
+
+  const auto sums = watcher.checksums();
+  for (size_t i = 1; i < sums.size(); ++i) EXPECT_EQ(sums[i], sums[0]) << "frame " << i;
+  // Not an empty picture: the same frame drawn into fresh memory matches.
+  auto pool = standin::MemoryPixelBufferPool::create(
+                  {kCameraFrameWidth, kCameraFrameHeight, kCameraPixelFormat, false})
+                  .pool;
+  auto fresh = pool->createPixelBuffer({0}).buffer;
+  auto image = services.images.loadImage(*services.bundle.urlForResource("placeholder", "png"));
+  ASSERT_NE(image, nullptr);
+  fresh->lockBaseAddress(0);
+  ASSERT_TRUE(image->drawToFill({fresh->baseAddress(), fresh->width(), fresh->height(), fresh->bytesPerRow()}));
+  fresh->unlockBaseAddress(0);
+  PictureWatcher reference;
+  auto format = framework.createVideoFormatDescription(kCameraPixelFormat, kCameraFrameWidth, kCameraFrameHeight).object;
+  reference.didSend(*source, framework.createSampleBufferForImageBuffer(fresh, format, {}).buffer, 0);
+  ASSERT_EQ(reference.checksums().size(), 1u);
+  EXPECT_EQ(reference.checksums()[0], sums[0]);
+
   services.dispatch.shutdownQueues();
   framework.replyQueue()->sync([] {});
   services.framework.setObserver(nullptr);

@@ -313,9 +313,18 @@ void SerialQueue::run() {
     timer->nextIndex_ = lastPassed + 1;
     timer->firedIndex_.store(lastPassed, std::memory_order_relaxed);
     auto handler = timer->event_;
-    runUnlocked([&timer, &handler] {
-      if (handler) (*handler)();
-      timer->ticks_.fetch_add(1, std::memory_order_relaxed);
+    runUnlocked([this, &timer, &handler] {
+      // cancel() may have returned since the handler was taken: the tick
+      // starts only if the timer is still not cancelled right before it.
+      bool cancelled = false;
+      {
+        std::lock_guard recheck(mutex_);
+        cancelled = timer->cancelled_;
+      }
+      if (!cancelled) {
+        if (handler) (*handler)();
+        timer->ticks_.fetch_add(1, std::memory_order_relaxed);
+      }
       handler.reset();
       timer.reset();
     });

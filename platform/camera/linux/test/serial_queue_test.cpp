@@ -173,6 +173,23 @@ TEST_F(SerialQueueTest, NoTickStartsAfterCancelReturns) {
   }
 }
 
+TEST_F(SerialQueueTest, CancelInTheMidstOfTicksLetsAtMostTheOneInProgressRun) {
+  // A timer due all the time, cancelled from another thread while its ticks
+  // are being picked: past the cancel, only a tick already begun may run.
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<int> begun{0};
+    auto timer = queue->makeTimer();
+    timer->setEventHandler([&] { ++begun; });
+    timer->scheduleAt(hostTimeNanoseconds(), 1000);
+    timer->resume();
+    while (begun.load() < 2) std::this_thread::yield();
+    timer->cancel();
+    const int atCancel = begun.load();
+    ASSERT_TRUE(queue->sync([] {}));
+    ASSERT_LE(begun.load(), atCancel + 1) << "round " << round;
+  }
+}
+
 TEST_F(SerialQueueTest, TicksAndWorkNeverOverlap) {
   std::atomic<int> inside{0};
   std::atomic<bool> overlapped{false};
