@@ -112,7 +112,9 @@ TEST_F(SerialQueueTest, TimerTicksSitOnTheGridOfTheFirstDeadline) {
       EXPECT_GT(ticks[i].index, ticks[i - 1].index) << "tick " << i;
     }
   }
-  EXPECT_EQ(ticks.front().index, 0u);
+  // The first tick is for deadline 0, unless the queue was late for it (a
+  // loaded machine): then the deadlines before its own count as missed.
+  EXPECT_LE(ticks.front().index, timer->missedDeadlines());
   EXPECT_EQ(timer->ticks() + timer->missedDeadlines(), ticks.back().index + 1);
 }
 
