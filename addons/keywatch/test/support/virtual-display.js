@@ -10,7 +10,7 @@ const xtestKeysPath = path.join(buildDir, 'addons', 'keywatch', 'xtest-keys');
 
 // X key codes of the evdev keyboard map that Xvfb uses.
 const X = Object.freeze({
-  A: 38, B: 56, F12: 96,
+  A: 38, B: 56, C: 54, F10: 76, F11: 95, F12: 96,
   ControlL: 37, ControlR: 105, ShiftL: 50, AltL: 64, SuperL: 133,
 });
 

@@ -1,0 +1,220 @@
+'use strict';
+// The addon in more than one script environment (Worker threads beside the
+// main thread) and under a failing X server, on private Xvfb displays. Each
+// case runs in a child Node process of its own (the addon's state is
+// process-wide), which must end by itself with status 0: an abort, a hang or
+// Xlib ending the process all fail the case.
+const { test, before } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn } = require('child_process');
+const path = require('path');
+const { startVirtualDisplay, lineReader, withTimeout } = require('./support/virtual-display');
+
+const supportPath = path.join(__dirname, 'support', 'environments.js');
+const CHILD_TIMEOUT_MS = 60000;
+
+let server;
+
+before(async () => {
+  server = await startVirtualDisplay();
+});
+
+// Starts a child that runs `body` (the code of an async function) with the
+// helpers of support/environments.js in scope. `result(value)` prints the
+// line "result <json>".
+function startChild(body, display) {
+  const script = `
+    const { Worker } = require('worker_threads');
+    const { X, KeyInjector, packageDir, hookThreads, until, fired, ScriptWorker, settle } =
+      require(${JSON.stringify(supportPath)});
+    const result = (value) => console.log('result ' + JSON.stringify(value));
+    (async () => { ${body} })().catch((error) => { console.error(error); process.exitCode = 3; });
+  `;
+  const child = spawn(process.execPath, ['-e', script], {
+    env: { ...process.env, DISPLAY: display },
+    stdio: ['pipe', 'pipe', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  const lines = [];
+  const nextLine = lineReader(child.stdout);
+  const ended = withTimeout(new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal }))),
+    CHILD_TIMEOUT_MS, 'child end (hung?)').catch((error) => { child.kill('SIGKILL'); throw error; });
+  return {
+    child,
+    async line(what) { const line = await nextLine(what); lines.push(line); return line; },
+    // Resolves with the child's result value once it has ended with status 0.
+    async result() {
+      const { code, signal } = await ended;
+      const out = [];
+      for (;;) {
+        const line = await nextLine('output').catch(() => null);
+        if (line === null) break;
+        out.push(line);
+      }
+      assert.deepEqual({ code, signal }, { code: 0, signal: null }, `child ended badly; stderr:\n${stderr}`);
+      const resultLine = [...lines, ...out].find((line) => line.startsWith('result '));
+      assert.ok(resultLine, `no result; stdout: ${[...lines, ...out]}; stderr:\n${stderr}`);
+      return JSON.parse(resultLine.slice('result '.length));
+    },
+  };
+}
+
+const runChild = (body) => startChild(body, server.display).result();
+
+test('a terminated Worker\'s hotkey fires nothing, and later hotkeys fire only their own callbacks', async () => {
+  const firings = await runChild(`
+    const kw = require(packageDir);
+    const keys = new KeyInjector(process.env.DISPLAY);
+    kw.startHook();
+    const worker = new ScriptWorker('W');
+    await worker.run("kw.startHook(); hotkey('KeyA', { ctrl: true }, 'ctrl+A')");
+    await worker.terminate();
+    // Its callback handle is gone; a new one may take its place.
+    kw.registerCallback({ key: 'KeyB', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => fired.push('main:B') });
+    for (let i = 0; i < 3; i++) await keys.press(X.ControlL, X.A);
+    await keys.press(X.B);
+    result(await settle(kw, keys, ['main']));
+    kw.unregisterAllCallbacks();
+    await keys.close();
+  `);
+  assert.deepEqual(firings, ['main:B']);
+});
+
+test('Workers fire only their own hotkeys; unregisterAllCallbacks in one leaves the others\'', async () => {
+  const { first, second } = await runChild(`
+    const kw = require(packageDir);
+    const keys = new KeyInjector(process.env.DISPLAY);
+    kw.startHook();
+    kw.registerCallback({ key: 'KeyC', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => fired.push('main:C') });
+    const w1 = new ScriptWorker('W1');
+    const w2 = new ScriptWorker('W2');
+    await w1.run("kw.startHook(); hotkey('KeyA', {}, 'A')");
+    await w2.run("kw.startHook(); hotkey('KeyB', {}, 'B')");
+    const pressAll = async () => { for (const key of [X.A, X.B, X.C]) await keys.press(key); };
+    await pressAll();
+    const first = await settle(kw, keys, ['main', w1, w2]);
+    await w1.run('kw.unregisterAllCallbacks()');
+    await pressAll();
+    const second = (await settle(kw, keys, ['main', w1, w2])).slice(first.length);
+    result({ first: first.sort(), second: second.sort() });
+    await w1.terminate();
+    await w2.terminate();
+    kw.unregisterAllCallbacks();
+    await keys.close();
+  `);
+  assert.deepEqual(first, ['W1:A', 'W2:B', 'main:C']);
+  assert.deepEqual(second, ['W2:B', 'main:C']);
+});
+
+test('the hook runs while any environment that loaded the addon lives, and stops with the last', async () => {
+  // The main thread never loads the addon here.
+  const threads = await runChild(`
+    const w1 = new ScriptWorker('W1');
+    const w2 = new ScriptWorker('W2');
+    await w1.run('kw.startHook()');
+    await w2.run('kw.startHook()');
+    const running = hookThreads();
+    await w1.terminate();
+    const afterFirst = hookThreads();
+    await w2.terminate();
+    result({ running, afterFirst, afterLast: hookThreads() });
+  `);
+  assert.deepEqual(threads, { running: 1, afterFirst: 1, afterLast: 0 });
+});
+
+test('startHook and stopHook from two Workers at once neither deadlock nor make a second hook thread', async () => {
+  const { most, firings } = await runChild(`
+    let most = 0;
+    const sampler = setInterval(() => { most = Math.max(most, hookThreads()); }, 1);
+    const workers = [new ScriptWorker('W1'), new ScriptWorker('W2')];
+    await Promise.all(workers.map((w) => w.run('for (let i = 0; i < 100; i++) { kw.startHook(); kw.stopHook(); }')));
+    clearInterval(sampler);
+    await Promise.all(workers.map((w) => w.terminate()));
+    // The hook still starts and fires afterwards.
+    const kw = require(packageDir);
+    const keys = new KeyInjector(process.env.DISPLAY);
+    kw.startHook();
+    kw.registerCallback({ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => fired.push('main:A') });
+    await keys.press(X.A);
+    result({ most, firings: await settle(kw, keys, ['main']) });
+    kw.unregisterAllCallbacks();
+    await keys.close();
+  `);
+  assert.ok(most <= 1, `${most} hook threads at once`);
+  assert.deepEqual(firings, ['main:A']);
+});
+
+test('Workers terminated while their require() of the addon runs leave the process running', async () => {
+  const alive = await runChild(`
+    // Terminated at a spread of moments around the load.
+    for (let i = 0; i < 40; i++) {
+      const worker = new Worker('require(' + JSON.stringify(packageDir) + ')', { eval: true });
+      const exited = new Promise((resolve) => worker.once('exit', resolve));
+      worker.once('online', () => {
+        const until = process.hrtime.bigint() + BigInt(i % 20) * 100000n;
+        while (process.hrtime.bigint() < until);
+        worker.terminate();
+      });
+      await exited;
+    }
+    const kw = require(packageDir);
+    kw.startHook();
+    result(hookThreads());
+  `);
+  assert.equal(alive, 1);
+});
+
+test('start/stop cycles keep memory bounded', async () => {
+  const { threads, growthKiB } = await runChild(`
+    const kw = require(packageDir);
+    const cycles = (count) => { for (let i = 0; i < count; i++) { kw.startHook(); kw.stopHook(); } };
+    cycles(50);
+    const before = process.memoryUsage.rss();
+    cycles(300);
+    const growthKiB = Math.round((process.memoryUsage.rss() - before) / 1024);
+    kw.startHook();
+    result({ threads: hookThreads(), growthKiB });
+  `);
+  assert.equal(threads, 1, 'the hook starts on the display');
+  // Unpatched libuiohook kept about 14 KiB a cycle (over 4 MiB here).
+  assert.ok(growthKiB < 1024, `RSS grew ${growthKiB} KiB over 300 cycles`);
+});
+
+// The X server goes away, with the hook running or not; the script then
+// ends normally, with status 0.
+for (const { name, startsHook } of [
+  { name: 'while the hook runs: the hook ends as a failed one, and the process lives', startsHook: true },
+  { name: 'while no hook runs: the script still ends normally', startsHook: false },
+]) {
+  test(`the X server going away ${name}`, async () => {
+    const ownServer = await startVirtualDisplay();
+    const run = startChild(`
+      const kw = require(packageDir);
+      const startsHook = ${startsHook};
+      if (startsHook) {
+        kw.startHook();
+        kw.registerCallback({ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown', callback: () => {} });
+      }
+      console.log('ready ' + hookThreads());
+      await new Promise((resolve) => process.stdin.once('data', resolve));
+      process.stdin.pause();
+      const outcome = {};
+      if (startsHook) {
+        await until(() => hookThreads() === 0, 'the hook thread ending');
+        kw.stopHook();
+        kw.startHook(); // no server: fails
+        outcome.afterRestart = hookThreads();
+        kw.unregisterAllCallbacks();
+      }
+      result(outcome);
+    `, ownServer.display);
+    assert.equal(await run.line('ready'), `ready ${startsHook ? 1 : 0}`);
+    await ownServer.stop();
+    run.child.stdin.end('gone\n');
+    assert.deepEqual(await run.result(), startsHook ? { afterRestart: 0 } : {});
+  });
+}
