@@ -8,7 +8,8 @@ const { test, before } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('child_process');
 const path = require('path');
-const { startVirtualDisplay, lineReader, withTimeout } = require('./support/virtual-display');
+const readline = require('readline');
+const { startVirtualDisplay, withTimeout } = require('./support/virtual-display');
 
 const supportPath = path.join(__dirname, 'support', 'environments.js');
 const CHILD_TIMEOUT_MS = 60000;
@@ -36,25 +37,30 @@ function startChild(body, display) {
   });
   let stderr = '';
   child.stderr.on('data', (chunk) => { stderr += chunk; });
+  // Every line of standard output; `waiting` resolves line(what) calls.
   const lines = [];
-  const nextLine = lineReader(child.stdout);
+  const waiting = [];
+  const output = readline.createInterface({ input: child.stdout });
+  output.on('line', (line) => {
+    lines.push(line);
+    waiting.shift()?.(line);
+  });
+  const outputEnded = new Promise((resolve) => output.once('close', resolve));
   const ended = withTimeout(new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal }))),
     CHILD_TIMEOUT_MS, 'child end (hung?)').catch((error) => { child.kill('SIGKILL'); throw error; });
   return {
     child,
-    async line(what) { const line = await nextLine(what); lines.push(line); return line; },
+    // The next line of output (only while nothing else reads it).
+    line(what) {
+      return withTimeout(new Promise((resolve) => waiting.push(resolve)), CHILD_TIMEOUT_MS, what);
+    },
     // Resolves with the child's result value once it has ended with status 0.
     async result() {
       const { code, signal } = await ended;
-      const out = [];
-      for (;;) {
-        const line = await nextLine('output').catch(() => null);
-        if (line === null) break;
-        out.push(line);
-      }
+      await outputEnded;
       assert.deepEqual({ code, signal }, { code: 0, signal: null }, `child ended badly; stderr:\n${stderr}`);
-      const resultLine = [...lines, ...out].find((line) => line.startsWith('result '));
-      assert.ok(resultLine, `no result; stdout: ${[...lines, ...out]}; stderr:\n${stderr}`);
+      const resultLine = lines.find((line) => line.startsWith('result '));
+      assert.ok(resultLine, `no result; stdout: ${lines}; stderr:\n${stderr}`);
       return JSON.parse(resultLine.slice('result '.length));
     },
   };
@@ -169,19 +175,24 @@ test('Workers terminated while their require() of the addon runs leave the proce
 });
 
 test('start/stop cycles keep memory bounded', async () => {
-  const { threads, growthKiB } = await runChild(`
+  // RSS over four windows of 75 cycles each. A leak grows every window (the
+  // unpatched libuiohook kept about 14 KiB a cycle: over 1 MiB a window);
+  // the allocator's occasional one-off growth shows in one window at most.
+  const { threads, windowsKiB } = await runChild(`
     const kw = require(packageDir);
     const cycles = (count) => { for (let i = 0; i < count; i++) { kw.startHook(); kw.stopHook(); } };
     cycles(50);
-    const before = process.memoryUsage.rss();
-    cycles(300);
-    const growthKiB = Math.round((process.memoryUsage.rss() - before) / 1024);
+    const windowsKiB = [];
+    for (let window = 0; window < 4; window++) {
+      const before = process.memoryUsage.rss();
+      cycles(75);
+      windowsKiB.push(Math.round((process.memoryUsage.rss() - before) / 1024));
+    }
     kw.startHook();
-    result({ threads: hookThreads(), growthKiB });
+    result({ threads: hookThreads(), windowsKiB });
   `);
   assert.equal(threads, 1, 'the hook starts on the display');
-  // Unpatched libuiohook kept about 14 KiB a cycle (over 4 MiB here).
-  assert.ok(growthKiB < 1024, `RSS grew ${growthKiB} KiB over 300 cycles`);
+  assert.ok(Math.min(...windowsKiB) < 256, `RSS growth per 75 cycles (KiB): ${windowsKiB}`);
 });
 
 // The X server goes away, with the hook running or not; the script then
