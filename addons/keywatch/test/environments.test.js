@@ -12,7 +12,7 @@ const readline = require('readline');
 const { startVirtualDisplay, withTimeout } = require('./support/virtual-display');
 
 const supportPath = path.join(__dirname, 'support', 'environments.js');
-const CHILD_TIMEOUT_MS = 60000;
+const CHILD_TIMEOUT_MS = 120000;
 
 let server;
 
@@ -29,7 +29,7 @@ function startChild(body, display) {
     const { X, KeyInjector, packageDir, hookThreads, until, fired, ScriptWorker, settle } =
       require(${JSON.stringify(supportPath)});
     const result = (value) => console.log('result ' + JSON.stringify(value));
-    (async () => { ${body} })().catch((error) => { console.error(error); process.exitCode = 3; });
+    (async () => { ${body} })().catch((error) => { console.error(error); process.exit(3); });
   `;
   const child = spawn(process.execPath, ['-e', script], {
     env: { ...process.env, DISPLAY: display },
@@ -174,7 +174,11 @@ test('Workers terminated while their require() of the addon runs leave the proce
   assert.equal(alive, 1);
 });
 
-test('start/stop cycles keep memory bounded', async () => {
+// Under AddressSanitizer (the addon's sanitizer run) RSS mostly shows the
+// sanitizer's own bookkeeping; that run checks memory its own way.
+const underAddressSanitizer = /libasan/.test(process.env.LD_PRELOAD || '');
+
+test('start/stop cycles keep memory bounded', { skip: underAddressSanitizer && 'RSS says little under AddressSanitizer' }, async () => {
   // RSS over four windows of 75 cycles each. A leak grows every window (the
   // unpatched libuiohook kept about 14 KiB a cycle: over 1 MiB a window);
   // the allocator's occasional one-off growth shows in one window at most.

@@ -9,7 +9,8 @@ const path = require('path');
 const { X, KeyInjector, withTimeout } = require('./virtual-display');
 
 const packageDir = path.join(__dirname, '..', '..');
-const TIMEOUT_MS = 10000;
+// Generous: a sanitizer build of the addon is many times slower.
+const TIMEOUT_MS = 60000;
 
 // How many threads of this process carry the hook thread's name.
 function hookThreads() {
