@@ -29,7 +29,7 @@ void HookController::start() {
   // before the tables it uses are refilled. A stop that failed leaves it
   // running: ask once more, and give up rather than wait for good.
   if (threadToJoin_ && !waitForThreadEnd(endWait_)) {
-    stopFailed_ = backend_.stop() != UIOHOOK_SUCCESS;
+    backend_.stop();
     if (!waitForThreadEnd(endWait_)) {
       hook_status = UIOHOOK_FAILURE;
       return;
@@ -45,7 +45,7 @@ void HookController::stop() {
   noteHookEndedByItself();
   if (hook_status != UIOHOOK_SUCCESS || stopRequested_) return;
   stopRequested_ = true;
-  stopFailed_ = backend_.stop() != UIOHOOK_SUCCESS;
+  backend_.stop();
 }
 
 bool HookController::shutDown(std::chrono::milliseconds limit) {
@@ -53,7 +53,7 @@ bool HookController::shutDown(std::chrono::milliseconds limit) {
   noteHookEndedByItself();
   if (running()) {
     stopRequested_ = true;
-    stopFailed_ = backend_.stop() != UIOHOOK_SUCCESS;
+    backend_.stop();
   }
   if (threadToJoin_ && !waitForThreadEnd(limit)) return false;
   joinEndedThread();

@@ -86,7 +86,6 @@ class HookController {
   std::mutex operations_;
   int hook_status = UIOHOOK_FAILURE;
   bool stopRequested_ = false;
-  bool stopFailed_ = false;
   bool threadToJoin_ = false;
   pthread_t hook_thread{};
 
