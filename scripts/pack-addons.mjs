@@ -35,8 +35,7 @@ const ELF_ARCHES = new Map([[3, 'ia32'], [40, 'arm'], [62, 'x64'], [183, 'arm64'
 const MACHO_ARCHES = new Map([[0x01000007, 'x64'], [0x0100000c, 'arm64']]);
 
 function fail(message) {
-  console.error(`pack-addons: ${message}`);
-  process.exit(1);
+  throw new Error(message);
 }
 
 function parseArguments(argv) {
@@ -169,11 +168,11 @@ function stagePrebuilds(stage, name, buildDirs) {
   return filled;
 }
 
-// Writes the package folder of one addon into a new temporary folder.
-function stageAddon(name, version, buildDirs) {
+// Writes the package folder of one addon into `stage`; returns the targets
+// of its prebuilt binaries.
+function stageAddon(stage, name, version, buildDirs) {
   const source = path.join(ROOT, 'addons', name);
   const manifest = JSON.parse(fs.readFileSync(path.join(source, 'package.json'), 'utf8'));
-  const stage = fs.mkdtempSync(path.join(os.tmpdir(), `pack-${name}-`));
   for (const entry of manifest.files) {
     if (entry.replace(/\/$/, '') === 'prebuilds') continue;
     const from = path.join(source, entry);
@@ -184,7 +183,7 @@ function stageAddon(name, version, buildDirs) {
   const { name: packageName, ...rest } = manifest;
   fs.writeFileSync(path.join(stage, 'package.json'),
     `${JSON.stringify({ name: packageName, version, ...rest }, null, 2)}\n`);
-  return { name, stage, targets };
+  return targets;
 }
 
 function main() {
@@ -197,7 +196,11 @@ function main() {
   fs.mkdirSync(options.out, { recursive: true });
   const staged = [];
   try {
-    for (const name of options.addons) staged.push(stageAddon(name, version, buildDirs));
+    for (const name of options.addons) {
+      const entry = { name, stage: fs.mkdtempSync(path.join(os.tmpdir(), `pack-${name}-`)), targets: [] };
+      staged.push(entry);
+      entry.targets = stageAddon(entry.stage, name, version, buildDirs);
+    }
     for (const old of fs.readdirSync(options.out)) {
       if (options.addons.some((name) => old.startsWith(`${name}-`)) && old.endsWith('.tgz')) {
         fs.rmSync(path.join(options.out, old));
@@ -216,4 +219,11 @@ function main() {
   }
 }
 
-if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) main();
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  try {
+    main();
+  } catch (error) {
+    console.error(`pack-addons: ${error.message}`);
+    process.exitCode = 1;
+  }
+}
