@@ -16,7 +16,7 @@ const fs = require('fs');
 const path = require('path');
 
 function buildTreeOf(packageDir) {
-  if (process.env.VANTORA_BUILD_DIR) return process.env.VANTORA_BUILD_DIR;
+  if (process.env.VANTORA_BUILD_DIR) return path.resolve(process.env.VANTORA_BUILD_DIR);
   if (path.basename(path.dirname(packageDir)) === 'addons') return path.join(packageDir, '..', '..', 'build');
   return null;
 }
