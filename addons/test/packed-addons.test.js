@@ -4,8 +4,8 @@
 // `npm install --offline <tarball>` into a fresh project, then loaded by
 // package name in plain Node, in a Worker and through import, with the
 // repository's build tree out of reach (VANTORA_BUILD_DIR names a folder that
-// does not exist). Each addon makes one real call (host/exercise.cjs); the
-// host's TypeScript usage files type-check against the installed packages.
+// does not exist). Each addon makes one real call (../test-host/exercise.cjs);
+// the host's TypeScript usage files type-check against the installed packages.
 // Tarballs with a file taken out must fail the same checks, naming the file.
 const { test, describe, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -19,7 +19,7 @@ const {
 } = require('../keywatch/test/support/virtual-display');
 
 const ROOT = path.join(__dirname, '..', '..');
-const HOST_FILES = path.join(__dirname, 'host');
+const HOST_FILES = path.join(__dirname, '..', 'test-host');
 const TSC = path.join(ROOT, 'node_modules', 'typescript', 'bin', 'tsc');
 const FONT = path.join(ROOT, 'addons', 'faceprobe', 'fixtures', 'mac-roman.ttf');
 const TARGET = `${process.platform}-${process.arch}`;
