@@ -16,6 +16,9 @@ source scripts/lib.sh
 install_apt_packages
 install_npm_packages
 log "building the addons in $BUILD_DIR"
-build_targets keywatch typecatalog faceprobe faultguard
+if [[ ! -f $BUILD_DIR/build.ninja ]]; then
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
+fi
+cmake --build "$BUILD_DIR" --parallel "$JOBS" --target keywatch typecatalog faceprobe faultguard
 log "packing into dist/"
 node scripts/pack-addons.mjs --out "$ROOT/dist" "$@"
