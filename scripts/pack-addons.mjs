@@ -10,8 +10,11 @@
 //   VANTORA_BUILD_DIR          the normal build (default: <repo>/build); it
 //                              must be a release build (not Debug, no sanitizer)
 //   VANTORA_DARWIN_BUILD_DIRS  ':'-separated build folders of the Apple
-//                              cross-build; when unset, every build-macos*
-//                              folder of the repository that exists
+//                              cross-build (default: the repository's
+//                              build-macos* folders); a folder without an
+//                              addons/ folder stands for those of its
+//                              subfolders that have one (one per
+//                              architecture, say)
 //
 // A package is the addon folder's index.js, index.mjs, index.d.ts and
 // load-binary.js, its package.json with the version of the repository's
@@ -19,9 +22,10 @@
 // shared libraries the build puts beside it (keywatch: libuiohook). The
 // platform and architecture are read from each binary's header: an ELF file
 // fills linux-<arch>, a Mach-O file darwin-<arch>, a universal Mach-O file
-// every architecture it holds. The first build folder that yields a target
-// fills it. ELF binaries are stripped of debug information and local
-// symbols; Mach-O binaries are taken as built (they may be signed).
+// every architecture it holds. A target is filled once: from a binary of
+// that architecture alone if there is one, else from a universal one. ELF
+// binaries are stripped of debug information and local symbols; Mach-O
+// binaries are taken as built (they may be signed).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -116,24 +120,30 @@ function productFiles(dir, name) {
     .sort();
 }
 
-function checkReleaseBuild(buildDir) {
+// Why `buildDir` cannot be packed (not configured, a sanitizer or Debug
+// build), or null when it can.
+export function releaseBuildProblem(buildDir) {
   const cache = path.join(buildDir, 'CMakeCache.txt');
-  if (!fs.existsSync(cache)) fail(`${buildDir} is not a configured build (run scripts/pack.sh)`);
+  if (!fs.existsSync(cache)) return `${buildDir} is not a configured build (run scripts/pack.sh)`;
   const text = fs.readFileSync(cache, 'utf8');
   const value = (name) => (text.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm')) || [])[1] || '';
-  if (value('SANITIZE') !== '') fail(`${buildDir} is a sanitizer build (SANITIZE=${value('SANITIZE')})`);
+  if (value('SANITIZE') !== '') return `${buildDir} is a sanitizer build (SANITIZE=${value('SANITIZE')})`;
   if (!['Release', 'RelWithDebInfo', 'MinSizeRel'].includes(value('CMAKE_BUILD_TYPE'))) {
-    fail(`${buildDir} is a ${value('CMAKE_BUILD_TYPE') || 'untyped'} build, not a release build`);
+    return `${buildDir} is a ${value('CMAKE_BUILD_TYPE') || 'untyped'} build, not a release build`;
   }
+  return null;
 }
 
+// The Apple cross-build's build folders (see the usage above).
 function darwinBuildDirs() {
+  const subfolders = (dir) => fs.readdirSync(dir, { withFileTypes: true })
+    .filter((entry) => entry.isDirectory()).map((entry) => path.join(dir, entry.name)).sort();
   const setting = process.env.VANTORA_DARWIN_BUILD_DIRS;
-  if (setting !== undefined) return setting.split(':').filter(Boolean).map((dir) => path.resolve(dir));
-  return fs.readdirSync(ROOT, { withFileTypes: true })
-    .filter((entry) => entry.isDirectory() && entry.name.startsWith('build-macos'))
-    .map((entry) => path.join(ROOT, entry.name))
-    .sort();
+  const named = setting !== undefined
+    ? setting.split(':').filter(Boolean).map((dir) => path.resolve(dir))
+    : subfolders(ROOT).filter((dir) => path.basename(dir).startsWith('build-macos'));
+  const hasAddons = (dir) => fs.existsSync(path.join(dir, 'addons'));
+  return named.flatMap((dir) => (hasAddons(dir) || !fs.existsSync(dir) ? [dir] : subfolders(dir).filter(hasAddons)));
 }
 
 function isElf(file) {
@@ -145,16 +155,21 @@ function isElf(file) {
 }
 
 // Fills stage/prebuilds/ from the build folders; returns the targets filled.
+// A binary for one architecture fills its target before a universal one does.
 function stagePrebuilds(stage, name, buildDirs) {
-  const filled = [];
+  const found = [];
   for (const { dir, required } of buildDirs) {
     const products = productFolder(dir, name);
-    if (!products) {
-      if (required) fail(`${name}.node not found under ${path.join(dir, 'addons', name)} (build it first)`);
-      continue;
+    if (products) {
+      found.push({ products, targets: binaryTargets(path.join(products, `${name}.node`)) });
+    } else if (required) {
+      fail(`${name}.node not found under ${path.join(dir, 'addons', name)} (build it first)`);
     }
-    for (const target of binaryTargets(path.join(products, `${name}.node`))) {
-      if (filled.includes(target)) continue;
+  }
+  found.sort((a, b) => a.targets.length - b.targets.length);
+  const filled = [];
+  for (const { products, targets } of found) {
+    for (const target of targets.filter((t) => !filled.includes(t))) {
       const destination = path.join(stage, 'prebuilds', target);
       fs.mkdirSync(destination, { recursive: true });
       for (const file of productFiles(products, name)) {
@@ -165,7 +180,7 @@ function stagePrebuilds(stage, name, buildDirs) {
       filled.push(target);
     }
   }
-  return filled;
+  return filled.sort();
 }
 
 // Writes the package folder of one addon into `stage`; returns the targets
@@ -190,7 +205,8 @@ function main() {
   const options = parseArguments(process.argv.slice(2));
   const version = JSON.parse(fs.readFileSync(path.join(ROOT, 'package.json'), 'utf8')).version;
   const buildDir = path.resolve(process.env.VANTORA_BUILD_DIR || path.join(ROOT, 'build'));
-  checkReleaseBuild(buildDir);
+  const problem = releaseBuildProblem(buildDir);
+  if (problem) fail(problem);
   const buildDirs = [{ dir: buildDir, required: true },
     ...darwinBuildDirs().map((dir) => ({ dir, required: false }))];
   fs.mkdirSync(options.out, { recursive: true });

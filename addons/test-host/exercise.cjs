@@ -5,9 +5,9 @@
 // `report`.
 //
 // Environment: HOST_ADDONS (the addons to exercise, comma-separated; default
-// all four), HOST_FONT (a font file for faceprobe). keywatch registers F12,
-// reports 'ready' and waits until the test presses F12 on the display named
-// by DISPLAY.
+// all four), HOST_FONT (a font file for faceprobe). keywatch starts its hook,
+// registers F12, reports 'keywatch-ready' and waits until the test presses F12
+// on the display named by DISPLAY, then stops the hook.
 
 const exportNames = (addon) => Object.keys(addon).filter((key) => key !== 'default').sort();
 
@@ -51,4 +51,4 @@ async function exercise(load, report) {
   }
 }
 
-module.exports = { exercise, wantedAddons };
+module.exports = { exercise };

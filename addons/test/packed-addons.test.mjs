@@ -1,4 +1,3 @@
-'use strict';
 // The addons as a host application gets them: packed into tarballs
 // (scripts/pack-addons.mjs, from the normal build), installed with
 // `npm install --offline <tarball>` into a fresh project, then loaded by
@@ -7,23 +6,34 @@
 // does not exist). Each addon makes one real call (../test-host/exercise.cjs);
 // the host's TypeScript usage files type-check against the installed packages.
 // Tarballs with a file taken out must fail the same checks, naming the file.
-const { test, describe, before, after } = require('node:test');
-const assert = require('node:assert/strict');
-const { execFileSync, spawn } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const readline = require('node:readline');
+//
+// Packing takes release builds only: against another build (the sanitizer
+// run of the addon tests) these tests are skipped, saying why.
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import readline from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { releaseBuildProblem } from '../../scripts/pack-addons.mjs';
+
+const require = createRequire(import.meta.url);
 const {
   X, startVirtualDisplay, KeyInjector, withTimeout,
 } = require('../keywatch/test/support/virtual-display');
 
-const ROOT = path.join(__dirname, '..', '..');
-const HOST_FILES = path.join(__dirname, '..', 'test-host');
+const HERE = path.dirname(fileURLToPath(import.meta.url));
+const ROOT = path.join(HERE, '..', '..');
+const HOST_FILES = path.join(HERE, '..', 'test-host');
 const TSC = path.join(ROOT, 'node_modules', 'typescript', 'bin', 'tsc');
 const FONT = path.join(ROOT, 'addons', 'faceprobe', 'fixtures', 'mac-roman.ttf');
 const TARGET = `${process.platform}-${process.arch}`;
 const VERSION = require('../../package.json').version;
+const BUILD_DIR = path.resolve(process.env.VANTORA_BUILD_DIR || path.join(ROOT, 'build'));
+const skip = releaseBuildProblem(BUILD_DIR) || false;
 
 const ADDONS = ['keywatch', 'typecatalog', 'faceprobe', 'faultguard'];
 const EXPORTS = {
@@ -128,6 +138,7 @@ async function runHost(projectDir, mode, addons = ADDONS) {
 }
 
 before(async () => {
+  if (skip) return;
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'packed-addons-'));
   tarballs = pack(tmp('dist'));
   display = await startVirtualDisplay();
@@ -141,7 +152,7 @@ after(async () => {
   if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-test('each tarball holds the entries, package.json and the prebuilt binaries, nothing else', () => {
+test('each tarball holds the entries, package.json and the prebuilt binaries, nothing else', { skip }, () => {
   for (const name of ADDONS) {
     const expected = ['index.d.ts', 'index.js', 'index.mjs', 'load-binary.js', 'package.json',
       ...PREBUILT[name].map((file) => `prebuilds/${TARGET}/${file}`)];
@@ -156,7 +167,7 @@ test('each tarball holds the entries, package.json and the prebuilt binaries, no
   }
 });
 
-describe('installed with npm install --offline', () => {
+describe('installed with npm install --offline', { skip }, () => {
   let project;
   before(() => {
     project = installProject(ADDONS.map((name) => tarballs[name]));
@@ -196,7 +207,7 @@ function tarballWithout(tarball, file) {
   return broken;
 }
 
-describe('a tarball that lacks a file it needs fails, naming the file', () => {
+describe('a tarball that lacks a file it needs fails, naming the file', { skip }, () => {
   const cases = [
     { name: 'keywatch', file: `prebuilds/${TARGET}/${PREBUILT.keywatch[1]}`, check: 'require' },
     { name: 'typecatalog', file: `prebuilds/${TARGET}/typecatalog.node`, check: 'worker' },
