@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "text/decimal_number.h"
+
 namespace lensbridge::sim {
 namespace {
 
@@ -22,10 +24,10 @@ constexpr VerbInfo kVerbs[] = {
 // A finite, non-negative decimal number written in full (no hex, no inf).
 bool parseSeconds(const std::string& word, double& out) {
   if (word.empty() || word.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-  const char* first = word.data();
-  const char* last = first + word.size();
-  auto [end, error] = std::from_chars(first, last, out);
-  return error == std::errc() && end == last && std::isfinite(out) && out >= 0;
+  const auto value = text::parseDecimalNumber(word);
+  if (!value || !std::isfinite(*value) || *value < 0) return false;
+  out = *value;
+  return true;
 }
 
 bool parseInteger(const std::string& word, int64_t& out) {
