@@ -48,6 +48,9 @@ class MacVideoFormatDescription final : public camera::VideoFormatDescription {
   explicit MacVideoFormatDescription(CMVideoFormatDescriptionRef description)
       : description(description) {}
   ~MacVideoFormatDescription() override { CFRelease(description); }
+  // One owner per reference: a copy would release it twice.
+  MacVideoFormatDescription(const MacVideoFormatDescription&) = delete;
+  MacVideoFormatDescription& operator=(const MacVideoFormatDescription&) = delete;
   uint32_t mediaSubType() const override { return CMFormatDescriptionGetMediaSubType(description); }
   const CMVideoFormatDescriptionRef description;
 };
@@ -63,6 +66,9 @@ class MacPixelBuffer final : public camera::PixelBuffer {
   // Takes over one reference.
   explicit MacPixelBuffer(CVPixelBufferRef buffer) : buffer(buffer) {}
   ~MacPixelBuffer() override { CVPixelBufferRelease(buffer); }
+  // One owner per reference: a copy would release it twice.
+  MacPixelBuffer(const MacPixelBuffer&) = delete;
+  MacPixelBuffer& operator=(const MacPixelBuffer&) = delete;
   camera::PixelBufferStatus lockBaseAddress(uint64_t flags) override {
     return CVPixelBufferLockBaseAddress(buffer, static_cast<CVPixelBufferLockFlags>(flags));
   }
@@ -81,6 +87,9 @@ class MacPixelBufferPool final : public camera::PixelBufferPool {
   // Takes over one reference.
   explicit MacPixelBufferPool(CVPixelBufferPoolRef pool) : pool(pool) {}
   ~MacPixelBufferPool() override { CVPixelBufferPoolRelease(pool); }
+  // One owner per reference: a copy would release it twice.
+  MacPixelBufferPool(const MacPixelBufferPool&) = delete;
+  MacPixelBufferPool& operator=(const MacPixelBufferPool&) = delete;
   camera::PixelBufferResult createPixelBuffer(const camera::PixelBufferAuxAttributes& aux) override;
   const CVPixelBufferPoolRef pool;
 };
@@ -90,6 +99,9 @@ class MacSampleBuffer final : public camera::SampleBuffer {
   // Takes over one reference.
   explicit MacSampleBuffer(CMSampleBufferRef buffer) : buffer(buffer) {}
   ~MacSampleBuffer() override { CFRelease(buffer); }
+  // One owner per reference: a copy would release it twice.
+  MacSampleBuffer(const MacSampleBuffer&) = delete;
+  MacSampleBuffer& operator=(const MacSampleBuffer&) = delete;
   camera::MediaTime presentationTimeStamp() const override {
     return fromCMTime(CMSampleBufferGetPresentationTimeStamp(buffer));
   }
