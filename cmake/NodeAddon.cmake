@@ -105,6 +105,7 @@ function(add_node_addon target)
   if(APPLE)
     # Node-API symbols come from the process that loads the addon.
     target_link_options(${target} PRIVATE "LINKER:-undefined,dynamic_lookup")
+    sign_macos_code(${target})
   else()
     add_test(NAME ${target}.exports
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-addon-exports.sh $<TARGET_FILE:${target}> ${_exports})

@@ -28,6 +28,7 @@ if(APPLE)
   set_target_properties(uiohook PROPERTIES
     INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON
     BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "@loader_path")
+  sign_macos_code(uiohook)
 else()
   find_package(X11 REQUIRED)
   if(NOT X11_Xtst_FOUND)

@@ -55,7 +55,9 @@ TEST(DecimalNumber, ReadsNumbersWrittenInFullAndNothingElse) {
     SCOPED_TRACE(std::string("text \"") + c.text + "\"");
     const auto value = text::parseDecimalNumber(c.text);
     ASSERT_EQ(value.has_value(), c.expected.has_value());
-    if (c.expected) EXPECT_EQ(*value, *c.expected);
+    if (c.expected) {
+      EXPECT_EQ(*value, *c.expected);
+    }
   }
 }
 
