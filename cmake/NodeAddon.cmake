@@ -1,11 +1,11 @@
-# add_node_addon(<target> SOURCES <files...> [SHARED] [OUTPUT_DIRECTORY <dir>]
+# add_node_addon(<target> SOURCES <files...> [OUTPUT_DIRECTORY <dir>]
 #                [EXPORTED_SYMBOLS <extra symbols...>])
 #
 # A Node-API addon named <target>.node, built for Node-API version 4 against
 # the headers of the Node that runs here and node-addon-api from npm (both
-# as SYSTEM includes). It is a loadable module, or with SHARED a shared
-# library that other binaries can link (install name @rpath/<target>.node
-# on Apple platforms).
+# as SYSTEM includes). It is a shared library (Node loads it with dlopen,
+# and other binaries can link it): no SONAME on ELF systems, the install
+# name @rpath/<target>.node on Apple platforms.
 #
 # The addon exports the two registration entry points and the
 # EXPORTED_SYMBOLS named, and nothing else: its own code and every static
@@ -51,22 +51,19 @@ if(NOT TARGET api-version-probe AND NOT APPLE AND NOT UNIT_TESTS_ONLY AND NODE_A
 endif()
 
 function(add_node_addon target)
-  cmake_parse_arguments(A "SHARED" "OUTPUT_DIRECTORY" "SOURCES;EXPORTED_SYMBOLS" ${ARGN})
+  cmake_parse_arguments(A "" "OUTPUT_DIRECTORY" "SOURCES;EXPORTED_SYMBOLS" ${ARGN})
   if(NOT NODE_API_INCLUDE_DIR)
     message(FATAL_ERROR "node_api.h not found: install Node with its headers")
   endif()
   if(NOT NODE_ADDON_API_DIR)
     message(FATAL_ERROR "node-addon-api not found under node_modules: run npm ci")
   endif()
-  if(A_SHARED)
-    add_library(${target} SHARED ${A_SOURCES})
-    set_target_properties(${target} PROPERTIES NO_SONAME ON)
-    if(APPLE)
-      set_target_properties(${target} PROPERTIES
-        INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON)
-    endif()
+  add_library(${target} SHARED ${A_SOURCES})
+  if(APPLE)
+    set_target_properties(${target} PROPERTIES
+      INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON)
   else()
-    add_library(${target} MODULE ${A_SOURCES})
+    set_target_properties(${target} PROPERTIES NO_SONAME ON)
   endif()
   project_warnings(${target})
   set_target_properties(${target} PROPERTIES
