@@ -4,9 +4,15 @@
 # A GoogleTest executable registered with CTest, one CTest entry per test case.
 # Unit tests are built in every kind of build, sanitizer builds included.
 # On Apple platforms GoogleTest is optional: without it there are no unit
-# test targets (the programs and addons still build).
+# test targets (the programs and addons still build). Nor are there in a
+# build for several architectures: Homebrew's GoogleTest has one.
 
-if(APPLE)
+list(LENGTH CMAKE_OSX_ARCHITECTURES _architecture_count)
+if(APPLE AND _architecture_count GREATER 1)
+  message(STATUS "Building for ${CMAKE_OSX_ARCHITECTURES}: no unit tests in this build "
+                 "(configure with one architecture, e.g. -DCMAKE_OSX_ARCHITECTURES=arm64, for them)")
+  set(GTest_FOUND FALSE)
+elseif(APPLE)
   find_package(GTest)
   if(NOT GTest_FOUND)
     message(STATUS "GoogleTest not found: no unit tests in this build")
