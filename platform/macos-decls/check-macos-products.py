@@ -106,15 +106,41 @@ def exported(path, arch):
     return sorted(line.split()[-1] for line in text.splitlines() if line.strip())
 
 
+def check_languages(build):
+    """Every Objective-C(++) source compiled as Objective-C(++): a folder that
+    enables the languages for itself alone leaves the others' .m/.mm files to
+    the C/C++ rules (no Objective-C flags, warnings or standard)."""
+    with open(os.path.join(build, 'compile_commands.json')) as f:
+        commands = json.load(f)
+    wrong = []
+    for entry in commands:
+        source = entry['file']
+        want = {'.m': 'objective-c', '.mm': 'objective-c++'}.get(os.path.splitext(source)[1])
+        if not want:
+            continue
+        words = entry.get('command', ' '.join(entry.get('arguments', []))).split()
+        if not any(a == '-x' and b == want for a, b in zip(words, words[1:])):
+            wrong.append(os.path.relpath(source, ROOT))
+    check(not wrong, 'Objective-C(++) sources compiled as Objective-C(++) (OBJC/OBJCXX enabled at the top)',
+          'compiled as C/C++: ' + ', '.join(wrong))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--build-dir', default=os.path.join(ROOT, 'build-macos'))
     parser.add_argument('--archs', default='arm64,x86_64')
+    parser.add_argument('--languages-only', metavar='BUILD',
+                        help='only check how one configured build compiles Objective-C(++)')
     args = parser.parse_args()
+    if args.languages_only:
+        check_languages(args.languages_only)
+        return 1 if failures else 0
     archs = sorted(args.archs.split(','))
     universal = os.path.join(args.build_dir, 'universal' if len(archs) > 1 else archs[0])
     arch_build = os.path.join(args.build_dir, archs[0])
     cache = cache_values(arch_build)
+    for arch in archs:
+        check_languages(os.path.join(args.build_dir, arch))
     with open(os.path.join(ROOT, 'package.json')) as package:
         version = json.load(package)['version']
     app_name, app_id = cache['CONTAINER_APP_NAME'], cache['CONTAINER_APP_BUNDLE_ID']
