@@ -27,6 +27,10 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NODE_API = re.compile(r'^_(napi|node_api)_\w+$')
+# Exported by every Zig-linked image and not by Xcode's: the linker's own
+# image symbols, and the C++ allocation functions of the libc++ Zig links in
+# statically (a Mac links the system's libc++ dynamically).
+ZIG_EXPORTS = re.compile(r'^(___dso_handle|__mh_dylib_header|__Z(nw|na|dl|da)\w*)$')
 failures = []
 
 
@@ -233,7 +237,7 @@ def main():
                 if os.path.isfile(listed):
                     with open(listed) as f:
                         allowed = {line.strip() for line in f if line.strip()}
-                    extra = [s for s in exported(path, arch) if s not in allowed]
+                    extra = [s for s in exported(path, arch) if s not in allowed and not ZIG_EXPORTS.match(s)]
                     check(not extra, '%s (%s): exports only %s' % (name, arch, ' '.join(sorted(allowed))),
                           '%d more, e.g. %s' % (len(extra), ' '.join(extra[:8])))
             else:
