@@ -125,7 +125,8 @@ def check_languages(build):
         words = entry.get('command', ' '.join(entry.get('arguments', []))).split()
         if not any(a == '-x' and b == want for a, b in zip(words, words[1:])):
             wrong.append(os.path.relpath(source, ROOT))
-    check(not wrong, 'Objective-C(++) sources compiled as Objective-C(++) (OBJC/OBJCXX enabled at the top)',
+    check(not wrong, 'Objective-C(++) sources compiled as Objective-C(++) (OBJC/OBJCXX enabled at the top) in %s'
+          % os.path.basename(os.path.normpath(build)),
           'compiled as C/C++: ' + ', '.join(wrong))
 
 
