@@ -21,23 +21,14 @@ camera::SerialQueueSpec timerQueueSpec() {
 
 }  // namespace
 
-void AtomicMediaTime::store(const camera::MediaTime& time) {
-  value_.store(time.value, std::memory_order_relaxed);
-  timescale_.store(time.timescale, std::memory_order_relaxed);
-  flags_.store(time.flags, std::memory_order_relaxed);
-  epoch_.store(time.epoch, std::memory_order_relaxed);
+camera::SampleTimingInfo SharedSampleTimingInfo::load() const {
+  std::lock_guard lock(mutex_);
+  return timing_;
 }
 
-camera::MediaTime AtomicMediaTime::load() const {
-  return camera::MediaTime{value_.load(std::memory_order_relaxed),
-                           timescale_.load(std::memory_order_relaxed),
-                           flags_.load(std::memory_order_relaxed),
-                           epoch_.load(std::memory_order_relaxed)};
-}
-
-camera::SampleTimingInfo AtomicSampleTimingInfo::load() const {
-  return camera::SampleTimingInfo{duration.load(), presentationTimeStamp.load(),
-                                  decodeTimeStamp.load()};
+void SharedSampleTimingInfo::storePresentationTimeStamp(const camera::MediaTime& time) {
+  std::lock_guard lock(mutex_);
+  timing_.presentationTimeStamp = time;
 }
 
 PelloCameraDeviceSource::PelloCameraDeviceSource(camera::Platform& platform,
@@ -122,9 +113,10 @@ camera::RepeatingTimerRef PelloCameraDeviceSource::startTimer(double intervalSec
 void PelloCameraDeviceSource::startStreaming() {
   if (!_bufferPool) return;
   _streamingCounter.fetch_add(1);
-  // At most one placeholder timer is live: the one replaced is cancelled
-  // before it is dropped.
-  if (_placeholderTimer) _placeholderTimer->cancel();
+  // One placeholder timer serves every client: a start while it runs keeps
+  // it, so clients that come and go never speed up the frames or restart
+  // the grid with an extra tick.
+  if (_placeholderTimer) return;
   std::weak_ptr<PelloCameraDeviceSource> weakSelf = weak_from_this();
   _placeholderTimer = startTimer(kPlaceholderInterval, [weakSelf] {
     if (auto self = weakSelf.lock()) self->placeholderTick();
@@ -152,14 +144,23 @@ void PelloCameraDeviceSource::placeholderTick() {
   }
   if (!pixelBuffer) return;
 
-  // A buffer whose memory cannot be locked, or that no drawing context can
-  // be made over, would go out with stale or undefined pixels: no frame.
-  if (pixelBuffer->lockBaseAddress(0) != camera::kCVReturnSuccess) return;
-  const camera::PixelMemory memory{pixelBuffer->baseAddress(), pixelBuffer->width(),
-                                   pixelBuffer->height(), pixelBuffer->bytesPerRow()};
-  const bool drawn = memory.baseAddress != nullptr && _placeholderImage->drawToFill(memory);
-  pixelBuffer->unlockBaseAddress(0);
-  if (!drawn) return;
+  // The picture never changes: a pool buffer that already holds it, drawn
+  // at its size by an earlier tick, goes out as it is. Anything else (a new
+  // buffer, one whose tag the pool dropped, another size) is drawn.
+  const uint64_t tag = placeholderTag(pixelBuffer->width(), pixelBuffer->height());
+  if (tag == 0 || pixelBuffer->contentTag() != tag) {
+    pixelBuffer->setContentTag(0);
+    // A buffer whose memory cannot be locked, or that no drawing context
+    // can be made over, would go out with stale or undefined pixels: no
+    // frame.
+    if (pixelBuffer->lockBaseAddress(0) != camera::kCVReturnSuccess) return;
+    const camera::PixelMemory memory{pixelBuffer->baseAddress(), pixelBuffer->width(),
+                                     pixelBuffer->height(), pixelBuffer->bytesPerRow()};
+    const bool drawn = memory.baseAddress != nullptr && _placeholderImage->drawToFill(memory);
+    pixelBuffer->unlockBaseAddress(0);
+    if (!drawn) return;
+    pixelBuffer->setContentTag(tag);
+  }
 
   camera::SampleTimingInfo timing;
   timing.presentationTimeStamp = platform_.clock.now();
@@ -170,6 +171,15 @@ void PelloCameraDeviceSource::placeholderTick() {
   auto hostTime = hostTimeNanoseconds(timing.presentationTimeStamp);
   if (!hostTime) return;
   _streamSource->stream->sendSampleBuffer(sample.buffer, camera::kDiscontinuityNone, *hostTime);
+}
+
+uint64_t PelloCameraDeviceSource::placeholderTag(size_t width, size_t height) {
+  // Width and height, each in 31 bits, under a marker that no size sets;
+  // the picture itself is the same for the whole life of the camera.
+  constexpr size_t kLimit = size_t{1} << 31;
+  if (width == 0 || height == 0 || width >= kLimit || height >= kLimit) return 0;
+  constexpr uint64_t kPlaceholderMarker = uint64_t{1} << 63;
+  return kPlaceholderMarker | (static_cast<uint64_t>(width) << 31) | static_cast<uint64_t>(height);
 }
 
 void PelloCameraDeviceSource::startStreamingSink(const camera::ClientRef& client) {
@@ -211,7 +221,7 @@ void PelloCameraDeviceSource::consumeReply(camera::ConsumeReply reply) {
   // Replies may be handled concurrently; each acknowledges its own arrival
   // time rather than whatever lastTimingInfo holds by then.
   const camera::MediaTime arrival = platform_.clock.now();
-  lastTimingInfo.presentationTimeStamp.store(arrival);
+  lastTimingInfo.storePresentationTimeStamp(arrival);
   const camera::ScheduledOutput acknowledgement{reply.sequenceNumber,
                                                 hostTimeNanoseconds(arrival).value_or(0)};
 

@@ -8,11 +8,13 @@
 // Threads: construction on the main thread; the stream operations and the
 // property operations on the framework's callback queue; both timers' ticks
 // on _timerQueue; consume replies on framework queues. The fields those
-// share (sinkStarted, _streamingCounter, lastTimingInfo) are atomic.
+// share (sinkStarted, _streamingCounter) are atomic; lastTimingInfo is a
+// locked record.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "camera/Platform.h"
@@ -22,25 +24,17 @@ namespace lensbridge {
 class PelloCameraStreamSource;
 class PelloCameraStreamSink;
 
-// A media time whose members are each atomic. Every writer stores times
-// of the same clock, so a reader sees one writer's value.
-class AtomicMediaTime {
+// A sample timing record shared between threads: every load sees one whole
+// record as one store left it, never members of two different stores.
+class SharedSampleTimingInfo {
  public:
-  void store(const camera::MediaTime& time);
-  camera::MediaTime load() const;
+  camera::SampleTimingInfo load() const;
+  // Replaces the presentation time; the other members stay as they are.
+  void storePresentationTimeStamp(const camera::MediaTime& time);
 
  private:
-  std::atomic<int64_t> value_{0};
-  std::atomic<int32_t> timescale_{0};
-  std::atomic<uint32_t> flags_{0};
-  std::atomic<int64_t> epoch_{0};
-};
-
-struct AtomicSampleTimingInfo {
-  AtomicMediaTime duration;
-  AtomicMediaTime presentationTimeStamp;
-  AtomicMediaTime decodeTimeStamp;
-  camera::SampleTimingInfo load() const;
+  mutable std::mutex mutex_;
+  camera::SampleTimingInfo timing_;
 };
 
 class PelloCameraDeviceSource : public camera::DeviceSource,
@@ -106,10 +100,13 @@ class PelloCameraDeviceSource : public camera::DeviceSource,
   std::atomic<bool> sinkStarted{false};
   // Its presentation time holds the host time of arrival of the last
   // buffer received from the sink client.
-  AtomicSampleTimingInfo lastTimingInfo;
+  SharedSampleTimingInfo lastTimingInfo;
 
  private:
   void placeholderTick();
+  // The content tag of a pool buffer of this size holding the placeholder
+  // picture drawn to fill it; 0 for a size no tag is made for.
+  static uint64_t placeholderTag(size_t width, size_t height);
   void consumeReply(camera::ConsumeReply reply);
   camera::RepeatingTimerRef startTimer(double intervalSeconds, std::function<void()> handler);
 };

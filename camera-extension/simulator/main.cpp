@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "script.h"
+#include "script_file.h"
 #include "simulation.h"
 
 #ifndef LENSBRIDGE_SIM_DEFAULT_BUNDLE
@@ -57,7 +54,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--script") {
       if (!value(scriptPath)) return usageError("--script needs a file, or - for standard input");
     } else if (arg == "--snapshot") {
-      if (!value(options.snapshotPath)) return usageError("--snapshot needs a file name");
+      if (!value(options.snapshotPath) || options.snapshotPath.empty()) {
+        return usageError("--snapshot needs a file name");
+      }
     } else if (arg == "--quiet") {
       options.quiet = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -70,15 +69,13 @@ int main(int argc, char** argv) {
   if (options.bundleDirectory.empty()) return usageError("no bundle: give --bundle DIR");
 
   std::string text = lensbridge::sim::kDefaultScript;
-  if (scriptPath == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else if (!scriptPath.empty()) {
-    std::ifstream in(scriptPath, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "lensbridge-sim: cannot read script %s\n", scriptPath.c_str());
+  if (!scriptPath.empty()) {
+    auto read = lensbridge::sim::readScriptText(scriptPath);
+    if (!read.text) {
+      std::fprintf(stderr, "lensbridge-sim: %s\n", read.error.c_str());
       return 2;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    text = std::move(*read.text);
   }
   auto script = lensbridge::sim::parseScript(text);
   if (!script.error.empty()) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "text/decimal_number.h"
@@ -29,6 +30,10 @@ bool parseSeconds(const std::string& word, double& out) {
   out = *value;
   return true;
 }
+
+// Events run within a day of the start; anything later is a typo, and the
+// clock arithmetic stays far from overflow.
+constexpr double kMaxEventTime = 86400;
 
 bool parseInteger(const std::string& word, int64_t& out) {
   const char* first = word.data();
@@ -67,6 +72,13 @@ ParsedScript parseScript(const std::string& text) {
     script.error = "line " + std::to_string(number) + ": " + why;
     return script;
   };
+  // Each host client runs on a thread of its own.
+  std::set<std::string> hostClients;
+  auto countHostClient = [&](const std::string& name) {
+    hostClients.insert(name);
+    return hostClients.size() <= kMaxHostClients;
+  };
+  auto tooManyHostClients = [] { return "more than " + std::to_string(kMaxHostClients) + " host clients"; };
   while (std::getline(lines, line)) {
     ++number;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -78,6 +90,7 @@ ParsedScript parseScript(const std::string& text) {
     ScriptEvent event;
     event.line = number;
     if (!parseSeconds(words[0], event.time)) return fail("bad time \"" + words[0] + "\"");
+    if (event.time > kMaxEventTime) return fail("time \"" + words[0] + "\" is beyond a day (86400 s)");
     if (words.size() < 2) return fail("no verb after the time");
     const std::string& verb = words[1];
     const VerbInfo* info = nullptr;
@@ -99,6 +112,7 @@ ParsedScript parseScript(const std::string& text) {
       case Verb::sinkAuthorize:
         if (!expectArgs(1, (verb + " NAME").c_str())) return fail(script.error);
         event.name = args[0];
+        if (event.verb == Verb::sinkAuthorize && !countHostClient(event.name)) return fail(tooManyHostClients());
         break;
       case Verb::sinkStart:
       case Verb::sinkStop:
@@ -108,6 +122,7 @@ ParsedScript parseScript(const std::string& text) {
       case Verb::hostQueue:
         if (!expectArgs(2, "host-queue NAME RATE")) return fail(script.error);
         event.name = args[0];
+        if (!countHostClient(event.name)) return fail(tooManyHostClients());
         if (!parseSeconds(args[1], event.number) || event.number > 1000) {
           return fail("bad rate \"" + args[1] + "\" (buffers a second, 0 to 1000)");
         }

@@ -3,6 +3,7 @@
 // their time, in the order of the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -40,6 +41,11 @@ struct ParsedScript {
   std::string error;  // "line N: ..." for the first bad line; empty when all is well
 };
 
+// Host clients a script may name (sink-authorize, host-queue): each one
+// plays on a thread of its own.
+inline constexpr size_t kMaxHostClients = 64;
+
+// Times are seconds from 0 to 86400 (a day).
 ParsedScript parseScript(const std::string& text);
 
 // The script run when none is given.

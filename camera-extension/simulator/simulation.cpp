@@ -72,6 +72,12 @@ void Simulation::startCamera() {
   // The camera draws every frame at its own size: make that rendition of
   // the placeholder while the picture loads, not at the first tick.
   platform_.images.prepareRenditionsFor(kCameraFrameWidth, kCameraFrameHeight);
+  // The camera's fatal message does not say why the picture would not load;
+  // the decoder's reason goes beside it.
+  platform_.images.setFailureReport([](const std::string& reason) {
+    std::fprintf(stderr, "lensbridge-sim: cannot load the placeholder picture %s\n", reason.c_str());
+    std::fflush(stderr);
+  });
   platform_.framework.setObserver(this);
   // A bad configuration stops the process here, as it stops the camera.
   camera_ = startUp(cameraPlatform_, readCameraConfiguration(platform_.bundle));
@@ -281,6 +287,9 @@ void Simulation::onTimerQueueItem(uint64_t cpuNs) {
   if (!placeholderSentInItem_) return;
   placeholderSentInItem_ = false;
   placeholderCpuNs_.fetch_add(cpuNs, std::memory_order_relaxed);
+  auto& cost = placeholderCost_[placeholderItemIsSteady_ ? 1 : 0];
+  cost.frames.fetch_add(1, std::memory_order_relaxed);
+  cost.cpuNs.fetch_add(cpuNs, std::memory_order_relaxed);
 }
 
 void Simulation::didSend(const camera::standin::StandinStream& /*stream*/, const camera::SampleBufferRef& buffer,
@@ -291,7 +300,15 @@ void Simulation::didSend(const camera::standin::StandinStream& /*stream*/, const
     stamp = readHostStamp(*frame->pixelBuffer());
   }
   const FrameKind kind = stamp ? FrameKind::relay : FrameKind::placeholder;
-  if (kind == FrameKind::placeholder && std::this_thread::get_id() == timerThread_) placeholderSentInItem_ = true;
+  if (kind == FrameKind::placeholder && std::this_thread::get_id() == timerThread_) {
+    placeholderSentInItem_ = true;
+    placeholderItemIsSteady_ = placeholderSends_++ >= kFirstPlaceholderFrames;
+    // Whatever the tick drew went into this frame's buffer.
+    const uint64_t drawn = platform_.images.bytesDrawn();
+    placeholderCost_[placeholderItemIsSteady_ ? 1 : 0].bytesWritten.fetch_add(drawn - bytesDrawnSeen_,
+                                                                              std::memory_order_relaxed);
+    bytesDrawnSeen_ = drawn;
+  }
   const std::optional<uint64_t> ptsNs = lensbridge::hostTimeNanoseconds(buffer->presentationTimeStamp());
   std::string from;  // the host client a relayed buffer came from
 
@@ -371,13 +388,13 @@ bool Simulation::writeSnapshot(std::string& error) {
   }
   camera::PixelBuffer& pixels = *sample->pixelBuffer();
   if (pixels.lockBaseAddress(0) != camera::kCVReturnSuccess) {
-    error = "cannot read the first frame";
+    error = "snapshot " + options_.snapshotPath + ": cannot read the first frame";
     return false;
   }
   error = camera::standin::writePngFromBgra(options_.snapshotPath, pixels.baseAddress(), pixels.width(),
                                             pixels.height(), pixels.bytesPerRow());
   pixels.unlockBaseAddress(0);
-  if (!error.empty()) error = "snapshot: " + error;
+  if (!error.empty()) error = "snapshot " + options_.snapshotPath + ": " + error;
   return error.empty();
 }
 
@@ -390,6 +407,14 @@ std::string Simulation::summaryJson() {
   if (placeholderFrames_ > 0) {
     cpuPerFrame = static_cast<double>(placeholderCpuNs_.load()) / 1e3 / static_cast<double>(placeholderFrames_);
   }
+  auto perFrame = [](const std::atomic<uint64_t>& total, const PlaceholderCost& cost,
+                     double scale) -> std::optional<double> {
+    const uint64_t frames = cost.frames.load();
+    if (frames == 0) return std::nullopt;
+    return static_cast<double>(total.load()) / scale / static_cast<double>(frames);
+  };
+  const PlaceholderCost& first = placeholderCost_[0];
+  const PlaceholderCost& steady = placeholderCost_[1];
   // Frames a second while frames of a kind were coming: one over the mean
   // interval between them.
   auto framesPerSecond = [](const std::vector<double>& intervalsUs) -> std::optional<double> {
@@ -415,6 +440,12 @@ std::string Simulation::summaryJson() {
       .number("relay_latency_us_p50", percentile(relayLatencyUs_, 50), 1)
       .number("relay_latency_us_p99", percentile(relayLatencyUs_, 99), 1)
       .number("cpu_us_per_placeholder_frame", cpuPerFrame, 1)
+      .number("cpu_us_per_placeholder_frame_first", perFrame(first.cpuNs, first, 1e3), 1)
+      .number("cpu_us_per_placeholder_frame_steady", perFrame(steady.cpuNs, steady, 1e3), 2)
+      .number("bytes_written_per_placeholder_frame_first", perFrame(first.bytesWritten, first, 1), 0)
+      .number("bytes_written_per_placeholder_frame_steady", perFrame(steady.bytesWritten, steady, 1), 0)
+      .field("placeholder_frames_first", first.frames.load())
+      .field("placeholder_frames_steady", steady.frames.load())
       .field("buffers_copied", buffersCopied_)
       .number("placeholder_fps", framesPerSecond(intervalsOfKindUs_[0]), 3)
       .number("relayed_fps", framesPerSecond(intervalsOfKindUs_[1]), 3)

@@ -96,6 +96,20 @@ class Simulation final : public camera::standin::FrameworkObserver {
   // work observer on the same thread.
   bool placeholderSentInItem_ = false;
   std::atomic<uint64_t> placeholderCpuNs_{0};
+  // What the ticks that sent a placeholder cost: [0] the first frames of
+  // the run, [1] every one after them (the steady state). Frames and CPU
+  // counted by the work observer, bytes of pixel memory written by the send.
+  static constexpr uint64_t kFirstPlaceholderFrames = 10;
+  struct PlaceholderCost {
+    std::atomic<uint64_t> frames{0};
+    std::atomic<uint64_t> cpuNs{0};
+    std::atomic<uint64_t> bytesWritten{0};
+  };
+  PlaceholderCost placeholderCost_[2];
+  // Timer queue's thread only.
+  uint64_t placeholderSends_ = 0;
+  uint64_t bytesDrawnSeen_ = 0;
+  bool placeholderItemIsSteady_ = false;
 
   std::mutex mutex_;  // guards everything below
   bool finished_ = false;

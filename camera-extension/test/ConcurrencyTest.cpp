@@ -121,5 +121,29 @@ TEST(Concurrency, TicksRepliesAndStartsStopsRunTogether) {
       << "every received buffer is acknowledged";
 }
 
+TEST(Concurrency, LastTimingInfoIsReadWholeWhileItIsWritten) {
+  // Two writers store times whose value and timescale belong together; a
+  // reader must never see one store's value with another's timescale (an
+  // invalid time), as it could when each member was an atomic of its own.
+  SharedSampleTimingInfo timing;
+  std::atomic<bool> stop{false};
+  auto writer = [&](int32_t base) {
+    for (int32_t i = 1; !stop; i = i % 1000 + 1) {
+      timing.storePresentationTimeStamp(camera::makeMediaTime(base + i, base + i));
+    }
+  };
+  std::thread first(writer, 0);
+  std::thread second(writer, 1'000'000);
+  int torn = 0;
+  for (int i = 0; i < 200'000; ++i) {
+    const camera::MediaTime t = timing.load().presentationTimeStamp;
+    if (t.flags != 0 && t.value != t.timescale) ++torn;
+  }
+  stop = true;
+  first.join();
+  second.join();
+  EXPECT_EQ(torn, 0);
+}
+
 }  // namespace
 }  // namespace lensbridge::testing

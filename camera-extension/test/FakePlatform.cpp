@@ -26,8 +26,24 @@ camera::PixelBufferResult FakePool::createPixelBuffer(const camera::PixelBufferA
     scripted_.pop_front();
     return result;
   }
-  last_ = std::make_shared<FakePixelBuffer>(8, 4);
+  if (!recycled_.empty()) {
+    last_ = recycled_[nextRecycled_++ % recycled_.size()];
+  } else {
+    last_ = std::make_shared<FakePixelBuffer>(8, 4);
+  }
   return {camera::kCVReturnSuccess, last_};
+}
+
+void FakePool::recycle(std::vector<std::shared_ptr<FakePixelBuffer>> buffers) {
+  std::lock_guard lock(mutex_);
+  recycled_ = std::move(buffers);
+  nextRecycled_ = 0;
+}
+
+uint64_t FakePixelBuffer::checksum() const {
+  uint64_t sum = 1469598103934665603ull;  // FNV-1a
+  for (uint8_t byte : memory_) sum = (sum ^ byte) * 1099511628211ull;
+  return sum;
 }
 
 void FakePool::queueResult(camera::PixelBufferStatus status, camera::PixelBufferRef buffer) {

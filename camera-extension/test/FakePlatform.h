@@ -53,7 +53,11 @@ class FakePixelBuffer : public camera::PixelBuffer {
   size_t width() const override { return width_; }
   size_t height() const override { return height_; }
   size_t bytesPerRow() const override { return width_ * 4; }
+  uint64_t contentTag() const override { return tag_; }
+  void setContentTag(uint64_t tag) override { tag_ = tag; }
   bool locked() const { return locked_; }
+  // A checksum of the pixels (read without locking, for the tests).
+  uint64_t checksum() const;
   int locks = 0;
   int unlocks = 0;
   camera::PixelBufferStatus lockStatus = camera::kCVReturnSuccess;
@@ -62,6 +66,7 @@ class FakePixelBuffer : public camera::PixelBuffer {
   size_t width_, height_;
   std::vector<uint8_t> memory_;
   bool locked_ = false;
+  uint64_t tag_ = 0;
 };
 
 class FakePool : public camera::PixelBufferPool {
@@ -71,9 +76,14 @@ class FakePool : public camera::PixelBufferPool {
   void queueResult(camera::PixelBufferStatus status, camera::PixelBufferRef buffer = nullptr);
   std::vector<uint32_t> thresholdsSeen() const;
   std::shared_ptr<FakePixelBuffer> lastBuffer() const;
+  // Hands out `buffers` in turn, over and over, instead of a new buffer for
+  // every request (a pool that recycles; tags and pixels stay).
+  void recycle(std::vector<std::shared_ptr<FakePixelBuffer>> buffers);
 
  private:
   mutable std::mutex mutex_;
+  std::vector<std::shared_ptr<FakePixelBuffer>> recycled_;
+  size_t nextRecycled_ = 0;
   std::deque<camera::PixelBufferResult> scripted_;
   std::vector<uint32_t> thresholds_;
   std::shared_ptr<FakePixelBuffer> last_;

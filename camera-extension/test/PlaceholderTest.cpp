@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "CameraFixture.h"
 #include "HostTime.h"
 
@@ -20,13 +23,13 @@ TEST(Placeholder, StartsAndStopsFollowTheStateTable) {
   const Step steps[] = {
       {Event::stop, 0, 0, true},    // Idle: a stop changes nothing
       {Event::start, 1, 1, false},  // Idle -> Producing
-      {Event::start, 2, 1, false},  // the timer is replaced, never doubled
+      {Event::start, 2, 1, true},   // the running timer is kept, never doubled
       {Event::stop, 1, 1, true},    // Producing, same timer
-      {Event::start, 2, 1, false},
+      {Event::start, 2, 1, true},
       {Event::stop, 1, 1, true},
       {Event::stop, 0, 0, true},    // Producing -> Idle, timer cancelled
       {Event::stop, 0, 0, true},
-      {Event::start, 1, 1, false},
+      {Event::start, 1, 1, false},  // a new timer after Idle
   };
   Camera camera;
   std::shared_ptr<FakeTimer> previous;
@@ -59,6 +62,124 @@ TEST(Placeholder, StartsAndStopsFollowTheStateTable) {
       EXPECT_TRUE(timer->cancelled());
     }
   }
+}
+
+TEST(Placeholder, StartsWhileTheTimerRunsNeitherRestartNorAddTicks) {
+  // Clients that come and go while another watches once restarted the
+  // timer (and its immediate first tick) at every start.
+  Camera camera;
+  camera.streamSource().startStream();
+  for (int i = 0; i < 100; ++i) {
+    camera.streamSource().startStream();
+    camera.streamSource().stopStream();
+  }
+  for (int i = 0; i < 100; ++i) camera.streamSource().startStream();
+  EXPECT_EQ(camera.fake.timers().size(), 1u) << "one timer made, for the first start";
+  EXPECT_EQ(camera.deviceSource().streamingCounter(), 101u);
+  EXPECT_EQ(camera.placeholderTick(), 1u);
+  EXPECT_EQ(camera.sourceStream().sent().size(), 1u);
+}
+
+TEST(Placeholder, APooledBufferHoldingThePictureIsSentWithoutDrawing) {
+  Camera camera;
+  auto first = std::make_shared<FakePixelBuffer>(8, 4);
+  auto second = std::make_shared<FakePixelBuffer>(8, 4);
+  camera.fake.pool->recycle({first, second});
+  camera.streamSource().startStream();
+  for (int i = 0; i < 6; ++i) ASSERT_EQ(camera.placeholderTick(), 1u);
+
+  // Each buffer was drawn once, the first time the pool handed it out.
+  EXPECT_EQ(camera.fake.image->draws, 2);
+  EXPECT_EQ(first->locks, 1);
+  EXPECT_EQ(second->locks, 1);
+  EXPECT_NE(first->contentTag(), 0u);
+  EXPECT_EQ(first->contentTag(), second->contentTag());
+  // Every frame still goes out as a sample buffer of its own, with its own
+  // time, and every one carries the same picture.
+  const auto sent = camera.sourceStream().sent();
+  ASSERT_EQ(sent.size(), 6u);
+  std::set<const camera::SampleBuffer*> samples;
+  std::set<uint64_t> checksums;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    samples.insert(sent[i].buffer.get());
+    auto sample = std::dynamic_pointer_cast<const FakeSampleBuffer>(sent[i].buffer);
+    checksums.insert(std::static_pointer_cast<FakePixelBuffer>(sample->pixels)->checksum());
+    if (i > 0) {
+      EXPECT_GT(sent[i].hostTimeInNanoseconds, sent[i - 1].hostTimeInNanoseconds);
+    }
+  }
+  EXPECT_EQ(samples.size(), 6u);
+  EXPECT_EQ(checksums.size(), 1u);
+}
+
+TEST(Placeholder, BuffersNotKnownToHoldThePictureAreDrawn) {
+  struct Case {
+    const char* name;
+    std::function<void(FakePixelBuffer& buffer, uint64_t tag)> arrange;
+  };
+  const Case cases[] = {
+      // The pool dropped the tag when it handed the buffer out again.
+      {"untagged recycled buffer", [](FakePixelBuffer& b, uint64_t) { b.setContentTag(0); }},
+      // A tag some other writer left.
+      {"foreign tag", [](FakePixelBuffer& b, uint64_t tag) { b.setContentTag(tag ^ 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Camera camera;
+    auto buffer = std::make_shared<FakePixelBuffer>(8, 4);
+    camera.fake.pool->recycle({buffer});
+    camera.streamSource().startStream();
+    camera.placeholderTick();
+    const uint64_t tag = buffer->contentTag();
+    ASSERT_NE(tag, 0u);
+    c.arrange(*buffer, tag);
+    camera.placeholderTick();
+    EXPECT_EQ(camera.fake.image->draws, 2);
+    EXPECT_EQ(buffer->contentTag(), tag) << "tagged again once drawn";
+    camera.placeholderTick();
+    EXPECT_EQ(camera.fake.image->draws, 2);
+    EXPECT_EQ(camera.sourceStream().sent().size(), 3u);
+  }
+}
+
+TEST(Placeholder, AfterASizeChangeTheFirstFrameOfANewStreamIsDrawnFresh) {
+  Camera camera;
+  auto small = std::make_shared<FakePixelBuffer>(8, 4);
+  camera.fake.pool->recycle({small});
+  camera.streamSource().startStream();
+  camera.placeholderTick();
+  camera.placeholderTick();
+  camera.streamSource().stopStream();
+  ASSERT_EQ(camera.fake.image->draws, 1);
+
+  // The pool now makes buffers of another size; one even carries the tag of
+  // the old size.
+  auto large = std::make_shared<FakePixelBuffer>(16, 9);
+  large->setContentTag(small->contentTag());
+  camera.fake.pool->recycle({large});
+  camera.streamSource().startStream();
+  camera.placeholderTick();
+  EXPECT_EQ(camera.fake.image->draws, 2);
+  EXPECT_EQ(large->locks, 1);
+  EXPECT_NE(large->contentTag(), small->contentTag());
+  camera.placeholderTick();
+  EXPECT_EQ(camera.fake.image->draws, 2);
+}
+
+TEST(Placeholder, AFailedDrawLeavesNoTag) {
+  Camera camera;
+  auto buffer = std::make_shared<FakePixelBuffer>(8, 4);
+  camera.fake.pool->recycle({buffer});
+  camera.streamSource().startStream();
+  camera.placeholderTick();
+  buffer->setContentTag(0);
+  camera.fake.image->succeeds = false;
+  camera.placeholderTick();
+  EXPECT_EQ(buffer->contentTag(), 0u);
+  camera.fake.image->succeeds = true;
+  camera.placeholderTick();
+  EXPECT_EQ(camera.fake.image->draws, 3);
+  EXPECT_EQ(camera.sourceStream().sent().size(), 2u);
 }
 
 TEST(Placeholder, TimerIsStrictSixtyPerSecondWithZeroLeewayOnTheTimerQueue) {

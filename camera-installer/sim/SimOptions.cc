@@ -101,13 +101,14 @@ ScriptedAnswer parseAnswer(std::string_view text) {
   throw malformed("unknown KIND \"" + std::string(kind) + "\" (replace, approval, finish or fail)");
 }
 
-// A near miss of one of our option names (--answers, --log=FILE): taken for
-// a mistyped simulator option rather than passed on to the tool.
+// Where a simulator option may stand, an option-like argument that is none
+// of ours (--bogus, --answers, --log=FILE) is taken for a mistyped one rather
+// than passed on to the tool; the tool's one option, --deactivate, begins
+// the tool's arguments.
+constexpr std::string_view kToolDeactivateOption = "--deactivate";
+
 bool looksLikeSimOption(std::string_view argument) {
-  for (std::string_view name : {kOsVersionOption, kLogOption, kAnswerOption}) {
-    if (argument.starts_with(name)) return true;
-  }
-  return false;
+  return argument.starts_with("--") && argument != kToolDeactivateOption;
 }
 
 }  // namespace

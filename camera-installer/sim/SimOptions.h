@@ -5,7 +5,9 @@
 //                        [--answer DELAY:KIND[:ARG...]]... [--] [lensbridge-setup arguments]
 //
 // The simulator's options end at "--" or at the first argument that is not
-// one of them; everything after that goes to the tool unchanged.
+// one of them; everything after that goes to the tool unchanged. Before that
+// point, an argument starting with "--" that is neither a simulator option
+// nor --deactivate is a usage error.
 #pragma once
 
 #include <stdexcept>

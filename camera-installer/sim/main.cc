@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kExitStatusUsage = 64;
+constexpr int kExitStatusIoError = 1;
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "lensbridge-setup-sim: %s; %s\n", message.c_str(), simUsage);
@@ -36,11 +37,14 @@ int main(int argc, char** argv) {
     return usageError(error.what());
   }
 
+  // A log file that cannot be opened is a failure of the run, not of the
+  // command line: the reason, naming the file, and status 1.
   std::unique_ptr<sysext::sim::FileUnifiedLog> log;
   try {
     log = std::make_unique<sysext::sim::FileUnifiedLog>(options.logPath);
-  } catch (const std::exception& error) {
-    return usageError(error.what());
+  } catch (const sysext::sim::LogFileError& error) {
+    std::fprintf(stderr, "lensbridge-setup-sim: %s\n", error.what());
+    return kExitStatusIoError;
   }
 
   sysext::SystemWallClock clock;

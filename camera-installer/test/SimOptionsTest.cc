@@ -45,6 +45,9 @@ TEST(SimOptionsTest, SimulatorOptionsEndWhereTheToolsArgumentsBegin) {
       {{"--log", "x.log", "--", "--", "--deactivate"}, {"--", "--deactivate"}},
       {{"--os-version", "12.6", "--"}, {}},
       {{"anything", "--log", "x"}, {"anything", "--log", "x"}},
+      // After "--" even what looks like an option goes to the tool as it is.
+      {{"--", "--bogus", "--deactivate"}, {"--bogus", "--deactivate"}},
+      {{"--deactivate", "--bogus"}, {"--deactivate", "--bogus"}},
       {{"-x"}, {"-x"}},
       {{""}, {""}},
   };
@@ -133,6 +136,9 @@ TEST(SimOptionsTest, UnknownOrMalformedOptionsAreUsageErrors) {
       {{"--answers", "1:approval"}, "unknown option --answers"},
       {{"--log=x.log"}, "unknown option --log=x.log"},
       {{"--os-version=12.0"}, "unknown option --os-version=12.0"},
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"--answer", "1:approval", "--deactivat"}, "unknown option --deactivat"},
+      {{"--deactivate=yes"}, "unknown option --deactivate=yes"},
       {{"--answer", "1:approval", "--answer", "2:nonsense", "--deactivate"}, "unknown KIND"},
   };
   for (const Case& c : cases) {

@@ -83,7 +83,8 @@ describe('lensbridge-setup-sim', { concurrency: true }, () => {
       ['--answer', '-1:approval'],
       ['--os-version', 'fourteen'],
       ['--answers', '0.1:approval'],
-      ['--log', path.join(os.tmpdir(), 'no-such-folder-for-lensbridge', 'x.log'), '--answer', '0:finish:0'],
+      ['--bogus', '--answer', '0:finish:0'],
+      ['--answer', '0:finish:0', '--bogus'],
     ];
     const results = await Promise.all(cases.map(run));
     results.forEach((result, i) => {
@@ -93,6 +94,26 @@ describe('lensbridge-setup-sim', { concurrency: true }, () => {
       assert.match(result.stderr, /^lensbridge-setup-sim: [^\n]*usage: lensbridge-setup-sim [^\n]*\n$/, label);
       assert.ok(result.seconds < 3, label);
     });
+  });
+
+  test('a log that cannot be opened or is no regular file: an I/O error naming it, status 1, nothing run', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lensbridge-setup-sim-'));
+    try {
+      const fifo = path.join(dir, 'fifo');
+      require('node:child_process').execFileSync('mkfifo', [fifo]);
+      const logs = [path.join(dir, 'no-such-folder', 'x.log'), fifo, dir];
+      const results = await Promise.all(logs.map((log) => run(['--log', log, '--answer', '0:finish:0'])));
+      results.forEach((result, i) => {
+        assert.strictEqual(result.status, 1, logs[i]);
+        assert.strictEqual(result.stdout, '', logs[i]);
+        assert.ok(result.stderr.startsWith('lensbridge-setup-sim: ') && result.stderr.includes(logs[i]), result.stderr);
+        assert.ok(!result.stderr.includes('usage:'), result.stderr);
+        // A FIFO with no reader must not hold the run up.
+        assert.ok(result.seconds < 3, `${logs[i]}: ${result.seconds}s`);
+      });
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   });
 
   test('no answer: nothing printed, status 0, about 10 seconds after submission', async () => {

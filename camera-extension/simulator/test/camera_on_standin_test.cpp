@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "CameraConstants.h"
 #include "HostTime.h"
@@ -151,6 +153,86 @@ TEST(CameraOnStandinTest, PlaceholderRelayAndBackWithRealThreads) {
   services.dispatch.shutdownQueues();
   framework.replyQueue()->sync([] {});
   services.framework.setObserver(nullptr);
+}
+
+// Checksums of the pixels of the first placeholder frames sent.
+class PictureWatcher final : public standin::FrameworkObserver {
+ public:
+  static constexpr size_t kFrames = 8;
+  void didSend(const standin::StandinStream&, const camera::SampleBufferRef& buffer, uint64_t) override {
+    const auto* frame = dynamic_cast<const standin::FrameSampleBuffer*>(buffer.get());
+    if (frame == nullptr) return;
+    {
+      std::lock_guard lock(mutex_);
+      if (checksums_.size() >= kFrames) return;
+    }
+    camera::PixelBuffer& pixels = *frame->pixelBuffer();
+    // FNV-1a over every row, eight bytes at a time (quick enough under the
+    // sanitizers).
+    uint64_t sum = 1469598103934665603ull;
+    pixels.lockBaseAddress(0);
+    const auto* memory = static_cast<const uint8_t*>(pixels.baseAddress());
+    const size_t rowBytes = pixels.width() * 4;
+    for (size_t y = 0; y < pixels.height(); ++y) {
+      const uint8_t* row = memory + y * pixels.bytesPerRow();
+      for (size_t x = 0; x + 8 <= rowBytes; x += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, row + x, 8);
+        sum = (sum ^ word) * 1099511628211ull;
+      }
+    }
+    pixels.unlockBaseAddress(0);
+    std::lock_guard lock(mutex_);
+    if (checksums_.size() < kFrames) checksums_.push_back(sum);
+  }
+  std::vector<uint64_t> checksums() {
+    std::lock_guard lock(mutex_);
+    return checksums_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<uint64_t> checksums_;
+};
+
+TEST(CameraOnStandinTest, EveryPlaceholderFrameCarriesTheSamePicture) {
+  // The pool hands its buffers out again and again; the picture is drawn
+  // into each only once, and every frame still shows it whole.
+  standin::StandinPlatform services(LENSBRIDGE_TEST_BUNDLE);
+  PictureWatcher watcher;
+  services.framework.setObserver(&watcher);
+  camera::Platform platform = services.platform();
+  auto camera = startUp(platform, readCameraConfiguration(services.bundle));
+  auto& framework = services.framework;
+  auto* source = framework.findStream(camera::StreamDirection::source);
+  ASSERT_NE(source, nullptr);
+  auto cam = std::make_shared<standin::StreamClient>("cam1");
+  ASSERT_TRUE(framework.authorize(*source, cam));
+  ASSERT_TRUE(framework.start(*source, cam));
+  // The first frame makes the picture's rendition, slow under the sanitizers.
+  EXPECT_TRUE(waitFor([&] { return watcher.checksums().size() >= PictureWatcher::kFrames; }, 60s));
+  EXPECT_TRUE(framework.stop(*source, cam));
+  // The camera's queues stop here: the watcher is never called again.
+  services.dispatch.shutdownQueues();
+  services.framework.setObserver(nullptr);
+
+  const auto sums = watcher.checksums();
+  ASSERT_EQ(sums.size(), PictureWatcher::kFrames);
+  for (size_t i = 1; i < sums.size(); ++i) EXPECT_EQ(sums[i], sums[0]) << "frame " << i;
+  // And not an empty picture: a black frame sums differently.
+  auto pool = standin::MemoryPixelBufferPool::create(
+                  {kCameraFrameWidth, kCameraFrameHeight, kCameraPixelFormat, false})
+                  .pool;
+  auto black = pool->createPixelBuffer({0}).buffer;
+  black->lockBaseAddress(0);
+  std::memset(black->baseAddress(), 0, black->bytesPerRow() * black->height());
+  black->unlockBaseAddress(0);
+  PictureWatcher reference;
+  auto format = framework.createVideoFormatDescription(kCameraPixelFormat, kCameraFrameWidth, kCameraFrameHeight).object;
+  reference.didSend(*source, framework.createSampleBufferForImageBuffer(black, format, {}).buffer, 0);
+  ASSERT_EQ(reference.checksums().size(), 1u);
+  EXPECT_NE(reference.checksums()[0], sums[0]);
+  framework.replyQueue()->sync([] {});
 }
 
 }  // namespace

@@ -322,3 +322,101 @@ test('command-line and script errors are reported with exit status 2', () => {
     assert.equal(result.stdout, '');
   }
 });
+
+// A PNG of just a header (signature, IHDR, an empty IDAT and IEND) claiming
+// any size: the decoder sees the size before it would read any pixel.
+function pngHeader(width, height) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc32 = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const out = Buffer.alloc(4 + body.length + 4);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc32(body), 4 + body.length);
+    return out;
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr.set([8, 6, 0, 0, 0], 8);  // 8-bit RGBA, no interlace
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', ihdr),
+    chunk('IDAT', Buffer.alloc(0)),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+test('hostile scripts, bundles and arguments get a clear error, never an abort, a hang or gigabytes', () => {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lensbridge-hostile-'));
+  try {
+    const manyHosts = Array.from({ length: 1000 }, (_, i) => `0 sink-authorize host${i}`).join('\n') + '\n1 end\n';
+    const deepPlist = (t) => t.replace('<dict>', '<dict><key>Deep</key>' + '<array>'.repeat(60000) + '</array>'.repeat(60000));
+    const sourceUuid = fs.readFileSync(path.join(bundle, 'Contents', 'Info.plist'), 'utf8')
+      .match(/<key>PelloCameraSourceUUID<\/key>\s*<string>([^<]*)<\/string>/)[1];
+    const cases = [
+      // The simulator's own input: exit status 2 and a message.
+      { name: 'script is a folder', args: ['--script', root], status: 2, stderr: /cannot read script/ },
+      { name: 'endless script', args: ['--script', '/dev/zero'], status: 2, stderr: /is larger than/ },
+      { name: 'time far away', script: '0 source-start cam1\n1e300 end\n', status: 2, stderr: /line 2: time "1e300" is beyond a day/ },
+      { name: 'time beyond a day', script: '1e10 end\n', status: 2, stderr: /line 1: .*beyond a day/ },
+      { name: 'a thousand host clients', script: manyHosts, status: 2, stderr: /line 65: more than 64 host clients/ },
+      { name: 'empty snapshot name', args: ['--snapshot', ''], status: 2, stderr: /--snapshot needs a file name/ },
+      // The bundle: the camera's fatal stop, with the reason beside it.
+      {
+        name: 'PNG header claiming 268 x 1 000 000',
+        bundle: { png: pngHeader(268, 1000000) },
+        fatal: 'Unable to create NSImage from placeholder image in bundle resources',
+        stderr: /placeholder picture .*268 x 1000000 out of range/,
+      },
+      {
+        name: 'PNG header claiming 16384 x 16384',
+        bundle: { png: pngHeader(16384, 16384) },
+        fatal: 'Unable to create NSImage from placeholder image in bundle resources',
+        stderr: /16384 x 16384 out of range/,
+      },
+      {
+        name: 'Info.plist nested 60 000 deep',
+        bundle: { plist: deepPlist },
+        fatal: 'Unable to retrieve Camera Extension UUIDs from Info.plist.',
+        stderr: /nested deeper than 64/,
+      },
+      {
+        name: 'UUID with a NUL and a tail',
+        bundle: { plist: replaceValue('PelloCameraSourceUUID', `<string>${sourceUuid}&#0;junk</string>`) },
+        fatal: 'Unable to',
+      },
+    ];
+    cases.forEach((c, i) => {
+      const args = [...(c.args ?? [])];
+      if (c.bundle) {
+        const dir = path.join(root, `bundle${i}`);
+        makeBundle(dir, c.bundle);
+        args.push('--bundle', dir);
+      }
+      if (!args.includes('--script')) args.push('--script', '-');
+      const started = Date.now();
+      const result = spawnSync(sim, args, { input: c.script ?? '0 source-start cam1\n0.1 end\n', encoding: 'utf8', timeout: 20000 });
+      const label = `${c.name}: status ${result.status} signal ${result.signal} ${result.stderr.slice(0, 300)}`;
+      assert.ok(Date.now() - started < 10000, `${c.name}: took ${Date.now() - started} ms`);
+      if (c.fatal) {
+        assert.equal(result.signal, 'SIGABRT', label);
+        assert.ok(result.stderr.includes(c.fatal), label);
+      } else {
+        assert.equal(result.status, c.status, label);
+      }
+      if (c.stderr) assert.match(result.stderr, c.stderr, label);
+    });
+  } finally {
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+});

@@ -74,6 +74,11 @@ TEST(ScriptTest, RejectsBadLinesNamingTheLine) {
       {"nan sink-start", "line 1: bad time"},
       {"1e999 sink-start", "line 1: bad time"},
       {"0x10 sink-start", "line 1: bad time"},
+      {"inf end", "line 1: bad time"},
+      // Finite, but no run lasts that long (1e300 s once ran at t = 0).
+      {"0 source-start a\n1e300 end", "line 2: time \"1e300\" is beyond a day"},
+      {"1e10 end", "line 1: time \"1e10\" is beyond a day"},
+      {"86400.001 end", "line 1: time \"86400.001\" is beyond a day"},
       {"1", "line 1: no verb"},
       {"\n\n1 dance", "line 3: unknown verb"},
       {"1 source-start", "line 1: usage: TIME source-start NAME"},
@@ -89,6 +94,24 @@ TEST(ScriptTest, RejectsBadLinesNamingTheLine) {
       {"1 reply-delay -1", "line 1: bad delay"},
       {"1 end now", "line 1: usage"},
   };
+  // Every host client is a thread: a script naming thousands (once an
+  // abort when threads ran out) is refused.
+  std::string manyHosts;
+  for (size_t i = 0; i <= kMaxHostClients; ++i) manyHosts += "0 sink-authorize host" + std::to_string(i) + "\n";
+  std::string manyQueues;
+  for (size_t i = 0; i <= kMaxHostClients; ++i) manyQueues += "0 host-queue host" + std::to_string(i) + " 1\n";
+  const std::string tooMany = "line " + std::to_string(kMaxHostClients + 1) + ": more than";
+  const Case generated[] = {{manyHosts.c_str(), tooMany.c_str()}, {manyQueues.c_str(), tooMany.c_str()}};
+  for (const auto& c : generated) {
+    const auto script = parseScript(c.text);
+    EXPECT_EQ(script.error.rfind(c.error, 0), 0u) << script.error;
+  }
+  // Up to the limit, and the same client named again, are fine.
+  std::string allowed;
+  for (size_t i = 0; i < kMaxHostClients; ++i) allowed += "0 sink-authorize host" + std::to_string(i) + "\n";
+  allowed += "0 host-queue host0 30\n";
+  EXPECT_EQ(parseScript(allowed).error, "");
+
   for (const auto& c : cases) {
     const auto script = parseScript(c.text);
     EXPECT_EQ(script.error.rfind(c.error, 0), 0u) << c.text << " -> " << script.error;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 
+#include "plist_guard.h"
+
 namespace camera::standin {
 namespace {
 
@@ -26,10 +28,11 @@ using CString = std::unique_ptr<char, CFree>;
 InfoValue reduce(plist_t node) {
   switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-      char* raw = nullptr;
-      plist_get_string_val(node, &raw);
-      CString text(raw);
-      return InfoValue{InfoValue::Type::string, text ? std::string(text.get()) : std::string()};
+      // The value with its length (libplist's own length ends at a NUL;
+      // parseInfoDictionary puts back what follows one).
+      uint64_t length = 0;
+      const char* text = plist_get_string_ptr(node, &length);
+      return InfoValue{InfoValue::Type::string, text ? std::string(text, static_cast<size_t>(length)) : std::string()};
     }
     case PLIST_UINT:
     case PLIST_REAL:
@@ -46,6 +49,7 @@ InfoValue reduce(plist_t node) {
 InfoDictionaryResult parseInfoDictionary(const std::string& bytes) {
   if (bytes.empty()) return {std::nullopt, "empty property list"};
   if (bytes.size() > std::numeric_limits<uint32_t>::max()) return {std::nullopt, "property list too large"};
+  if (auto refused = checkPlistBounds(bytes); !refused.empty()) return {std::nullopt, refused};
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
   PlistPtr root(raw);
@@ -65,14 +69,23 @@ InfoDictionaryResult parseInfoDictionary(const std::string& bytes) {
     if (key) dictionary.insert_or_assign(key.get(), reduce(value));
   }
   std::free(iter);
+  for (auto& [key, text] : binaryTopLevelStringsWithNul(bytes)) {
+    auto found = dictionary.find(key);
+    if (found != dictionary.end() && found->second.type == InfoValue::Type::string) found->second.text = std::move(text);
+  }
   return {std::move(dictionary), {}};
 }
 
 InfoDictionaryResult readInfoDictionary(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, "cannot open " + path};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Never more than the size bound and one byte: an endless file stops
+  // there and is refused as too large.
+  const size_t limit = PlistBounds{}.maxBytes + 1;
+  std::string bytes(limit, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(limit));
   if (in.bad()) return {std::nullopt, "cannot read " + path};
+  bytes.resize(static_cast<size_t>(in.gcount()));
   auto result = parseInfoDictionary(bytes);
   if (!result.dictionary) result.error = path + ": " + result.error;
   return result;

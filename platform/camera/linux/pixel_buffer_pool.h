@@ -44,6 +44,10 @@ class MemoryPixelBuffer final : public PixelBuffer {
   size_t width() const override { return width_; }
   size_t height() const override { return height_; }
   size_t bytesPerRow() const override { return bytesPerRow_; }
+  // Kept with the buffer while it is in the pool, unless the pool was made
+  // to drop tags on reuse.
+  uint64_t contentTag() const override { return tag_.load(std::memory_order_acquire); }
+  void setContentTag(uint64_t tag) override { tag_.store(tag, std::memory_order_release); }
   uint32_t pixelFormat() const { return pixelFormat_; }
 
  private:
@@ -53,6 +57,7 @@ class MemoryPixelBuffer final : public PixelBuffer {
   const size_t bytesPerRow_;
   const uint32_t pixelFormat_;
   std::atomic<int> locks_{0};
+  std::atomic<uint64_t> tag_{0};
 };
 
 class MemoryPixelBufferPool final : public PixelBufferPool {
@@ -68,6 +73,10 @@ class MemoryPixelBufferPool final : public PixelBufferPool {
   // Only 32-bit BGRA with a positive size is supported. `allocator`: empty
   // for 64-byte aligned heap memory.
   static Made create(const PixelBufferAttributes& attributes, Allocator allocator = {});
+
+  // Whether a buffer handed out again loses its content tag (as a pool that
+  // does not keep attachments would). Default: it keeps it.
+  void setDropsTagsOnReuse(bool drops) { dropsTags_.store(drops, std::memory_order_relaxed); }
 
   PixelBufferResult createPixelBuffer(const PixelBufferAuxAttributes& aux) override;
 
@@ -87,6 +96,7 @@ class MemoryPixelBufferPool final : public PixelBufferPool {
   const size_t bytesPerRow_;
   const Allocator allocator_;
   std::shared_ptr<State> state_;  // shared with the buffers out of the pool
+  std::atomic<bool> dropsTags_{false};
 };
 
 }  // namespace camera::standin

@@ -8,8 +8,10 @@
 namespace camera::standin {
 namespace {
 
-// Refuse pictures whose pixels would not fit comfortably in memory.
-constexpr size_t kMaxPixels = size_t{1} << 28;
+// Pictures larger than this on either side are refused from their header,
+// before any pixel memory is allocated: a placeholder never needs more, and
+// a header may claim sizes the file does not hold.
+constexpr size_t kMaxSide = 8192;
 
 // png_image owns libpng's state until png_image_free; this releases it on
 // every path.
@@ -30,9 +32,10 @@ DecodedPng finishDecode(PngImage& png, bool begun) {
     result.error = png.image.message[0] ? png.image.message : "not a PNG file";
     return result;
   }
-  if (png.image.width == 0 || png.image.height == 0 ||
-      static_cast<size_t>(png.image.width) * png.image.height > kMaxPixels) {
-    result.error = "picture size out of range";
+  if (png.image.width == 0 || png.image.height == 0 || png.image.width > kMaxSide ||
+      png.image.height > kMaxSide) {
+    result.error = "picture size " + std::to_string(png.image.width) + " x " + std::to_string(png.image.height) +
+                   " out of range (at most " + std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + ")";
     return result;
   }
   png.image.format = PNG_FORMAT_RGBA;

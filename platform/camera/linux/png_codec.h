@@ -22,7 +22,8 @@ struct DecodedPng {
 };
 
 // Any PNG (every colour type and bit depth, with or without alpha or
-// palette transparency) as 8-bit RGBA.
+// palette transparency) as 8-bit RGBA. A picture wider or taller than 8192
+// pixels is refused from its header, before its pixels are read.
 DecodedPng decodePngFile(const std::string& path);
 DecodedPng decodePngMemory(const void* bytes, size_t size);
 

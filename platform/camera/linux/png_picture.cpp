@@ -4,7 +4,8 @@
 
 namespace camera::standin {
 
-PngPicture::PngPicture(RgbaImage picture) : picture_(std::move(picture)) {}
+PngPicture::PngPicture(RgbaImage picture, std::shared_ptr<std::atomic<uint64_t>> bytesDrawn)
+    : picture_(std::move(picture)), bytesDrawn_(std::move(bytesDrawn)) {}
 
 std::shared_ptr<const BgraImage> PngPicture::rendition(size_t width, size_t height) const {
   std::lock_guard lock(mutex_);
@@ -33,6 +34,7 @@ bool PngPicture::drawToFill(const PixelMemory& target) const {
       std::memcpy(out + y * target.bytesPerRow, picture->pixels.data() + y * rowBytes, rowBytes);
     }
   }
+  if (bytesDrawn_) bytesDrawn_->fetch_add(rowBytes * target.height, std::memory_order_relaxed);
   return true;
 }
 
@@ -45,17 +47,25 @@ ImageRef PngImageLoader::loadImage(const ResourceLocation& location) {
   DecodedPng decoded = decodePngFile(location.url);
   size_t width = 0;
   size_t height = 0;
+  FailureReport report;
   {
     std::lock_guard lock(mutex_);
     if (!decoded.ok) {
       lastError_ = location.url + ": " + decoded.error;
-      return nullptr;
+      report = failureReport_;
     }
+  }
+  if (!decoded.ok) {
+    if (report) report(location.url + ": " + decoded.error);
+    return nullptr;
+  }
+  {
+    std::lock_guard lock(mutex_);
     lastError_.clear();
     width = prepareWidth_;
     height = prepareHeight_;
   }
-  auto picture = std::make_shared<PngPicture>(std::move(decoded.image));
+  auto picture = std::make_shared<PngPicture>(std::move(decoded.image), bytesDrawn_);
   if (width > 0 && height > 0) picture->prepare(width, height);
   return picture;
 }
@@ -64,6 +74,11 @@ void PngImageLoader::prepareRenditionsFor(size_t width, size_t height) {
   std::lock_guard lock(mutex_);
   prepareWidth_ = width;
   prepareHeight_ = height;
+}
+
+void PngImageLoader::setFailureReport(FailureReport report) {
+  std::lock_guard lock(mutex_);
+  failureReport_ = std::move(report);
 }
 
 std::string PngImageLoader::lastError() const {

@@ -307,13 +307,28 @@ void SerialQueue::run() {
     }
     // Fold every deadline that has passed into this one tick.
     const std::uint64_t lastPassed = (now - timer->firstDeadlineNs_) / timer->intervalNs_;
-    timer->missed_.fetch_add(lastPassed - timer->nextIndex_, std::memory_order_relaxed);
+    const std::uint64_t folded = lastPassed - timer->nextIndex_;
+    const std::uint64_t previousFired = timer->firedIndex_.load(std::memory_order_relaxed);
+    timer->missed_.fetch_add(folded, std::memory_order_relaxed);
     timer->nextIndex_ = lastPassed + 1;
     timer->firedIndex_.store(lastPassed, std::memory_order_relaxed);
     auto handler = timer->event_;
-    runUnlocked([&timer, &handler] {
-      if (handler) (*handler)();
-      timer->ticks_.fetch_add(1, std::memory_order_relaxed);
+    runUnlocked([this, &timer, &handler, folded, previousFired] {
+      // cancel() may have returned since the handler was taken: the tick
+      // starts only if the timer is still not cancelled right before it.
+      bool cancelled = false;
+      {
+        std::lock_guard recheck(mutex_);
+        cancelled = timer->cancelled_;
+      }
+      if (!cancelled) {
+        if (handler) (*handler)();
+        timer->ticks_.fetch_add(1, std::memory_order_relaxed);
+      } else {
+        // A tick that never ran stands for no deadline.
+        timer->missed_.fetch_sub(folded, std::memory_order_relaxed);
+        timer->firedIndex_.store(previousFired, std::memory_order_relaxed);
+      }
       handler.reset();
       timer.reset();
     });

@@ -9,8 +9,11 @@ NSString* toNSString(const std::string& text) {
 }
 
 std::string fromNSString(NSString* text) {
-  const char* utf8 = text.UTF8String;
-  return utf8 ? std::string(utf8) : std::string();
+  // Every byte of the text: a NUL inside it stays part of it (UTF8String
+  // would end the text there).
+  NSData* utf8 = [text dataUsingEncoding:NSUTF8StringEncoding];
+  if (!utf8 || utf8.length == 0) return std::string();
+  return std::string(static_cast<const char*>(utf8.bytes), utf8.length);
 }
 
 NSUUID* toNSUUID(const camera::Uuid& uuid) {
@@ -31,6 +34,9 @@ camera::MediaTime fromCMTime(CMTime time) {
 }
 
 namespace {
+
+// The attachment that carries a pixel buffer's content tag.
+const CFStringRef kContentTagKey = CFSTR("com.vantora.lensbridge.content-tag");
 
 std::optional<camera::PlatformError> errorFrom(NSError* error) {
   return camera::PlatformError{fromNSString(error.localizedDescription)};
@@ -92,11 +98,47 @@ void MacStream::notifyScheduledOutputChanged(const camera::ScheduledOutput& outp
   [stream notifyScheduledOutputChanged:scheduled];
 }
 
+uint64_t MacPixelBuffer::contentTag() const {
+  CFTypeRef value = CVBufferCopyAttachment(buffer, kContentTagKey, NULL);
+  uint64_t tag = 0;
+  if (value) {
+    if (CFGetTypeID(value) == CFNumberGetTypeID()) {
+      int64_t number = 0;
+      if (CFNumberGetValue((CFNumberRef)value, kCFNumberSInt64Type, &number)) tag = static_cast<uint64_t>(number);
+    }
+    CFRelease(value);
+  }
+  return tag;
+}
+
+void MacPixelBuffer::setContentTag(uint64_t tag) {
+  if (tag == 0) {
+    CVBufferRemoveAttachment(buffer, kContentTagKey);
+    return;
+  }
+  const int64_t number = static_cast<int64_t>(tag);
+  CFNumberRef value = CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt64Type, &number);
+  if (!value) {
+    CVBufferRemoveAttachment(buffer, kContentTagKey);
+    return;
+  }
+  CVBufferSetAttachment(buffer, kContentTagKey, value, kCVAttachmentMode_ShouldNotPropagate);
+  CFRelease(value);
+}
+
 camera::PixelBufferResult MacPixelBufferPool::createPixelBuffer(
     const camera::PixelBufferAuxAttributes& aux) {
-  NSDictionary* auxAttributes = @{
-    (__bridge NSString*)kCVPixelBufferPoolAllocationThresholdKey : @(aux.allocationThreshold),
-  };
+  NSDictionary* auxAttributes = nil;
+  {
+    std::lock_guard lock(auxMutex_);
+    if (!auxAttributes_ || auxThreshold_ != aux.allocationThreshold) {
+      auxAttributes_ = @{
+        (__bridge NSString*)kCVPixelBufferPoolAllocationThresholdKey : @(aux.allocationThreshold),
+      };
+      auxThreshold_ = aux.allocationThreshold;
+    }
+    auxAttributes = auxAttributes_;
+  }
   CVPixelBufferRef buffer = NULL;
   const CVReturn status = CVPixelBufferPoolCreatePixelBufferWithAuxAttributes(
       kCFAllocatorDefault, pool, (__bridge CFDictionaryRef)auxAttributes, &buffer);

@@ -3,12 +3,14 @@
 // C++ classes. Included only by the .mm files of this folder.
 
 #import <AppKit/AppKit.h>
+#import <CoreGraphics/CoreGraphics.h>
 #import <CoreMedia/CoreMedia.h>
 #import <CoreMediaIO/CMIOExtension.h>
 #import <CoreVideo/CoreVideo.h>
 #import <Foundation/Foundation.h>
 #import <dispatch/dispatch.h>
 
+#include <mutex>
 #include <string>
 
 #include "camera/Platform.h"
@@ -79,6 +81,9 @@ class MacPixelBuffer final : public camera::PixelBuffer {
   size_t width() const override { return CVPixelBufferGetWidth(buffer); }
   size_t height() const override { return CVPixelBufferGetHeight(buffer); }
   size_t bytesPerRow() const override { return CVPixelBufferGetBytesPerRow(buffer); }
+  // An attachment on the buffer (not propagated to buffers made from it).
+  uint64_t contentTag() const override;
+  void setContentTag(uint64_t tag) override;
   const CVPixelBufferRef buffer;
 };
 
@@ -92,6 +97,13 @@ class MacPixelBufferPool final : public camera::PixelBufferPool {
   MacPixelBufferPool& operator=(const MacPixelBufferPool&) = delete;
   camera::PixelBufferResult createPixelBuffer(const camera::PixelBufferAuxAttributes& aux) override;
   const CVPixelBufferPoolRef pool;
+
+ private:
+  // The aux-attributes dictionary of the last threshold asked for, made
+  // once rather than on every request.
+  std::mutex auxMutex_;
+  uint32_t auxThreshold_ = 0;
+  NSDictionary* auxAttributes_ = nil;
 };
 
 class MacSampleBuffer final : public camera::SampleBuffer {
@@ -161,11 +173,24 @@ class MacTimer final : public camera::RepeatingTimer {
   bool resumed_ = false;
 };
 
+// The picture is rendered once per target size into a bitmap of its own
+// (CoreGraphics); a draw copies that bitmap's rows into the target.
 class MacImage final : public camera::Image {
  public:
-  explicit MacImage(NSImage* image) : image(image) {}
+  explicit MacImage(NSImage* image);
+  ~MacImage() override;
+  // One owner per reference: a copy would release them twice.
+  MacImage(const MacImage&) = delete;
+  MacImage& operator=(const MacImage&) = delete;
   bool drawToFill(const camera::PixelMemory& target) const override;
   NSImage* const image;
+
+ private:
+  // The rendition for the size drawn last, or NULL; made under mutex_.
+  CGContextRef renditionFor(size_t width, size_t height) const;
+  const CGColorSpaceRef colorSpace_;  // made once
+  mutable std::mutex mutex_;
+  mutable CGContextRef rendition_ = NULL;
 };
 
 class MacCameraFramework final : public camera::CameraFramework {

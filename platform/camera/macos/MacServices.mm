@@ -6,6 +6,8 @@
 #import <CoreGraphics/CoreGraphics.h>
 #import <os/log.h>
 
+#include <cstring>
+
 #include "camera/FatalReport.h"
 
 namespace camera::macos {
@@ -44,26 +46,51 @@ camera::ImageRef MacImageLoader::loadImage(const camera::ResourceLocation& locat
   return std::make_shared<MacImage>(image);
 }
 
-bool MacImage::drawToFill(const camera::PixelMemory& target) const {
-  CGColorSpaceRef colorSpace = CGColorSpaceCreateDeviceRGB();
+MacImage::MacImage(NSImage* image) : image(image), colorSpace_(CGColorSpaceCreateDeviceRGB()) {}
+
+MacImage::~MacImage() {
+  CGContextRelease(rendition_);
+  CGColorSpaceRelease(colorSpace_);
+}
+
+CGContextRef MacImage::renditionFor(size_t width, size_t height) const {
+  if (rendition_ && CGBitmapContextGetWidth(rendition_) == width &&
+      CGBitmapContextGetHeight(rendition_) == height) {
+    return rendition_;
+  }
+  CGContextRelease(rendition_);
+  rendition_ = NULL;
   // 32-bit little-endian words with the first component skipped: B, G, R, x
-  // in memory.
+  // in memory. The context allocates the bitmap (bytes per row: its choice).
   const uint32_t bitmapInfo =
       (uint32_t)kCGBitmapByteOrder32Little | (uint32_t)kCGImageAlphaNoneSkipFirst;
-  CGContextRef context = CGBitmapContextCreate(target.baseAddress, target.width, target.height, 8,
-                                               target.bytesPerRow, colorSpace, bitmapInfo);
-  if (!context) {
-    CGColorSpaceRelease(colorSpace);
-    return false;
-  }
+  CGContextRef context = CGBitmapContextCreate(NULL, width, height, 8, 0, colorSpace_, bitmapInfo);
+  if (!context) return NULL;
   NSGraphicsContext* graphics = [NSGraphicsContext graphicsContextWithCGContext:context flipped:NO];
   [NSGraphicsContext saveGraphicsState];
   [NSGraphicsContext setCurrentContext:graphics];
-  [image drawInRect:NSMakeRect(0, 0, static_cast<CGFloat>(target.width),
-                               static_cast<CGFloat>(target.height))];
+  [image drawInRect:NSMakeRect(0, 0, static_cast<CGFloat>(width), static_cast<CGFloat>(height))];
   [NSGraphicsContext restoreGraphicsState];
-  CGContextRelease(context);
-  CGColorSpaceRelease(colorSpace);
+  rendition_ = context;
+  return rendition_;
+}
+
+bool MacImage::drawToFill(const camera::PixelMemory& target) const {
+  if (!target.baseAddress || target.width == 0 || target.height == 0 ||
+      target.bytesPerRow < target.width * 4) {
+    return false;
+  }
+  std::lock_guard lock(mutex_);
+  CGContextRef rendition = renditionFor(target.width, target.height);
+  const auto* from = rendition ? static_cast<const uint8_t*>(CGBitmapContextGetData(rendition)) : nullptr;
+  if (!from) return false;
+  // A bitmap context's first row of memory is the top of the picture, as
+  // the target wants it.
+  const size_t fromBytesPerRow = CGBitmapContextGetBytesPerRow(rendition);
+  auto* to = static_cast<uint8_t*>(target.baseAddress);
+  for (size_t row = 0; row < target.height; ++row) {
+    std::memcpy(to + row * target.bytesPerRow, from + row * fromBytesPerRow, target.width * 4);
+  }
   return true;
 }
 

@@ -130,6 +130,19 @@
   if (status != kCVReturnSuccess) {
     return;
   }
+  // A tag kept with the buffer: set, read back, removed.
+  const int64_t tag = 42;
+  CFNumberRef tagValue = CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt64Type, &tag);
+  if (tagValue != NULL) {
+    CVBufferSetAttachment(pixelBuffer, CFSTR("tag"), tagValue, kCVAttachmentMode_ShouldNotPropagate);
+    CFRelease(tagValue);
+  }
+  CVAttachmentMode mode = kCVAttachmentMode_ShouldPropagate;
+  CFTypeRef stored = CVBufferCopyAttachment(pixelBuffer, CFSTR("tag"), &mode);
+  if (stored != NULL) CFRelease(stored);
+  CVBufferRemoveAttachment(pixelBuffer, CFSTR("tag"));
+  NSData *utf8 = [@"text" dataUsingEncoding:NSUTF8StringEncoding];
+  (void)utf8.length;
   CVPixelBufferLockBaseAddress(pixelBuffer, 0);
   void *base = CVPixelBufferGetBaseAddress(pixelBuffer);
   CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();

@@ -48,9 +48,17 @@ struct PixelMemory {
 
 // A buffer of pixels. Its memory may only be touched between lock and
 // unlock. A pooled buffer returns to its pool when its last reference goes.
+//
+// A buffer can carry a content tag: a nonzero number its writer attaches to
+// say what the pixels hold, so that a later user of the same buffer can skip
+// redrawing them. 0 means nothing is known. Whoever writes the pixels clears
+// the tag first and sets it once they are complete; a pool may drop tags
+// when it hands a buffer out again, so a missing tag only costs a redraw.
 class PixelBuffer {
  public:
   virtual ~PixelBuffer() = default;
+  virtual uint64_t contentTag() const = 0;
+  virtual void setContentTag(uint64_t tag) = 0;
   virtual PixelBufferStatus lockBaseAddress(uint64_t flags) = 0;
   virtual PixelBufferStatus unlockBaseAddress(uint64_t flags) = 0;
   virtual void* baseAddress() const = 0;  // valid only while locked

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace camera::standin {
 namespace {
@@ -95,6 +97,141 @@ TEST(InfoDictionaryTest, UnreadableListsGiveAReason) {
     auto result = parseInfoDictionary(bytes);
     EXPECT_FALSE(result.dictionary) << bytes;
     EXPECT_FALSE(result.error.empty()) << bytes;
+  }
+}
+
+// A binary property list written object by object (object 0 is the top),
+// with 4-byte offsets and references: small inputs with any shape.
+class BinaryPlist {
+ public:
+  static std::string counted(uint8_t kind, size_t count) {
+    std::string out;
+    if (count < 15) {
+      out += static_cast<char>(kind << 4 | count);
+    } else {
+      out += static_cast<char>(kind << 4 | 0x0F);
+      out += '\x12';  // an integer of 4 bytes follows
+      out += bigEndian(count, 4);
+    }
+    return out;
+  }
+  static std::string ascii(const std::string& text) { return counted(0x5, text.size()) + text; }
+  static std::string array(const std::vector<uint32_t>& refs) { return counted(0xA, refs.size()) + references(refs); }
+  static std::string dict(const std::vector<uint32_t>& keys, const std::vector<uint32_t>& values) {
+    return counted(0xD, keys.size()) + references(keys) + references(values);
+  }
+  uint32_t add(std::string encoded) {
+    objects_.push_back(std::move(encoded));
+    return static_cast<uint32_t>(objects_.size() - 1);
+  }
+  std::string bytes() const {
+    std::string out = "bplist00";
+    std::vector<size_t> offsets;
+    for (const auto& object : objects_) {
+      offsets.push_back(out.size());
+      out += object;
+    }
+    const size_t table = out.size();
+    for (size_t offset : offsets) out += bigEndian(offset, 4);
+    out += std::string(6, '\0');
+    out += '\x04';  // offset size
+    out += '\x04';  // reference size
+    out += bigEndian(objects_.size(), 8);
+    out += bigEndian(0, 8);  // top object
+    out += bigEndian(table, 8);
+    return out;
+  }
+
+ private:
+  static std::string bigEndian(uint64_t value, size_t size) {
+    std::string out(size, '\0');
+    for (size_t i = 0; i < size; ++i) out[size - 1 - i] = static_cast<char>(value >> (8 * i));
+    return out;
+  }
+  static std::string references(const std::vector<uint32_t>& refs) {
+    std::string out;
+    for (uint32_t ref : refs) out += bigEndian(ref, 4);
+    return out;
+  }
+  std::vector<std::string> objects_;
+};
+
+// A dictionary of one key whose value is `text`, as a binary list.
+std::string binaryDictionaryOf(const std::string& key, const std::string& text) {
+  BinaryPlist plist;
+  plist.add(BinaryPlist::dict({1}, {2}));
+  plist.add(BinaryPlist::ascii(key));
+  plist.add(BinaryPlist::ascii(text));
+  return plist.bytes();
+}
+
+TEST(InfoDictionaryTest, StringValuesKeepTheirWholeLengthNulIncluded) {
+  const std::string uuid = "7d8eb205-5e57-4de3-8412-fa8ad2f43500";
+  const std::string withTail = uuid + std::string("\0junk", 5);
+  for (const std::string& text : {uuid, withTail}) {
+    auto result = parseInfoDictionary(binaryDictionaryOf("PelloCameraDeviceUUID", text));
+    ASSERT_TRUE(result.dictionary) << result.error;
+    EXPECT_EQ(result.dictionary->at("PelloCameraDeviceUUID").text, text);
+  }
+}
+
+TEST(InfoDictionaryTest, HostileListsAreRefusedBeforeParsing) {
+  // XML nested 60 000 deep (100 000 once overflowed the parser's stack;
+  // 60 000 stays under the size bound), and just
+  // within the bound.
+  auto nestedXml = [](size_t depth) {
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>";
+    for (size_t i = 1; i < depth; ++i) xml += "<array>";
+    for (size_t i = 1; i < depth; ++i) xml += "</array>";
+    return xml + "</dict></plist>";
+  };
+  // Binary arrays each holding the next one: a chain `depth` deep.
+  auto nestedBinary = [](size_t depth) {
+    BinaryPlist plist;
+    plist.add(BinaryPlist::dict({1}, {2}));
+    plist.add(BinaryPlist::ascii("a"));
+    for (uint32_t i = 2; i < depth + 1; ++i) plist.add(BinaryPlist::array({i + 1}));
+    plist.add(BinaryPlist::ascii("leaf"));
+    return plist.bytes();
+  };
+  // 40 arrays, each referring twice to the next: a few hundred bytes that
+  // expand to 2^40 values.
+  auto sharedBinary = [] {
+    BinaryPlist plist;
+    plist.add(BinaryPlist::dict({1}, {2}));
+    plist.add(BinaryPlist::ascii("a"));
+    for (uint32_t i = 2; i < 42; ++i) plist.add(BinaryPlist::array({i + 1, i + 1}));
+    plist.add(BinaryPlist::ascii("leaf"));
+    return plist.bytes();
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* refusal;  // empty: parsed
+  };
+  const Case cases[] = {
+      {"xml 64 deep", nestedXml(64), ""},
+      {"xml 65 deep", nestedXml(65), "nested deeper than 64"},
+      {"xml 60000 deep", nestedXml(60000), "nested deeper than 64"},
+      {"xml with comments and CDATA",
+       "<?xml version=\"1.0\"?><!-- <array> --><plist version=\"1.0\"><dict><key>a</key>"
+       "<string><![CDATA[<array><array>]]></string><key>b</key><array/></dict></plist>",
+       ""},
+      {"binary 64 deep", nestedBinary(64), ""},
+      {"binary 65 deep", nestedBinary(65), "nested deeper than 64"},
+      {"binary 100000 deep", nestedBinary(100000), "nested deeper than 64"},
+      {"binary sharing its objects", sharedBinary(), "expands to more than"},
+      {"larger than 1 MiB", std::string(kXml) + std::string(size_t{1} << 20, ' '), "larger than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = parseInfoDictionary(c.bytes);
+    if (*c.refusal == '\0') {
+      EXPECT_TRUE(result.dictionary) << result.error;
+    } else {
+      EXPECT_FALSE(result.dictionary);
+      EXPECT_NE(result.error.find(c.refusal), std::string::npos) << result.error;
+    }
   }
 }
 

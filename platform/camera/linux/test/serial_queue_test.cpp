@@ -112,7 +112,9 @@ TEST_F(SerialQueueTest, TimerTicksSitOnTheGridOfTheFirstDeadline) {
       EXPECT_GT(ticks[i].index, ticks[i - 1].index) << "tick " << i;
     }
   }
-  EXPECT_EQ(ticks.front().index, 0u);
+  // The first tick is for deadline 0, unless the queue was late for it (a
+  // loaded machine): then the deadlines before its own count as missed.
+  EXPECT_LE(ticks.front().index, timer->missedDeadlines());
   EXPECT_EQ(timer->ticks() + timer->missedDeadlines(), ticks.back().index + 1);
 }
 
@@ -170,6 +172,23 @@ TEST_F(SerialQueueTest, NoTickStartsAfterCancelReturns) {
     }
     // The handler, and what it captured, is released.
     EXPECT_TRUE(capturedWatch.expired());
+  }
+}
+
+TEST_F(SerialQueueTest, CancelInTheMidstOfTicksLetsAtMostTheOneInProgressRun) {
+  // A timer due all the time, cancelled from another thread while its ticks
+  // are being picked: past the cancel, only a tick already begun may run.
+  for (int round = 0; round < 200; ++round) {
+    std::atomic<int> begun{0};
+    auto timer = queue->makeTimer();
+    timer->setEventHandler([&] { ++begun; });
+    timer->scheduleAt(hostTimeNanoseconds(), 1000);
+    timer->resume();
+    while (begun.load() < 2) std::this_thread::yield();
+    timer->cancel();
+    const int atCancel = begun.load();
+    ASSERT_TRUE(queue->sync([] {}));
+    ASSERT_LE(begun.load(), atCancel + 1) << "round " << round;
   }
 }
 

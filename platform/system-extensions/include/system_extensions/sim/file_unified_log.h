@@ -4,17 +4,28 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "system_extensions/unified_log.h"
 
 namespace sysext::sim {
 
+// The log file could not be opened, or is not a regular file; the message
+// names the file.
+class LogFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class FileUnifiedLog final : public UnifiedLog {
  public:
-  // Opens `path` for appending; an empty path discards every message.
-  // Throws std::runtime_error when the file cannot be opened.
-  explicit FileUnifiedLog(const std::string& path);
+  // Opens `path` for appending; an empty path discards every message. Only a
+  // regular file (made when missing) is accepted, and opening never blocks
+  // (a FIFO without a reader is refused at once). Throws LogFileError when
+  // the file cannot be opened or is not a regular file. The first message
+  // that cannot be written is reported on `errors`, once.
+  explicit FileUnifiedLog(const std::string& path, std::FILE* errors = stderr);
 
   void logDefault(std::string_view message) override;
 
@@ -22,6 +33,9 @@ class FileUnifiedLog final : public UnifiedLog {
   struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
+  std::string path_;
+  std::FILE* errors_;
+  bool writeFailureReported_ = false;
   std::unique_ptr<std::FILE, FileCloser> file_;
 };
 

@@ -30,6 +30,15 @@ CV_EXPORT const CFStringRef kCVPixelBufferIOSurfacePropertiesKey;
 CV_EXPORT const CFStringRef kCVPixelBufferCGImageCompatibilityKey;
 CV_EXPORT const CFStringRef kCVPixelBufferCGBitmapContextCompatibilityKey;
 
+// Attachments: values kept with a buffer under a key.
+typedef CF_ENUM(uint32_t, CVAttachmentMode) {
+  kCVAttachmentMode_ShouldNotPropagate = 0,
+  kCVAttachmentMode_ShouldPropagate = 1,
+};
+CV_EXPORT void CVBufferSetAttachment(CVBufferRef buffer, CFStringRef key, CFTypeRef value, CVAttachmentMode attachmentMode);
+CV_EXPORT CFTypeRef _Nullable CVBufferCopyAttachment(CVBufferRef buffer, CFStringRef key, CVAttachmentMode * _Nullable attachmentMode) CF_RETURNS_RETAINED;
+CV_EXPORT void CVBufferRemoveAttachment(CVBufferRef buffer, CFStringRef key);
+
 CV_EXPORT CVBufferRef _Nullable CVBufferRetain(CVBufferRef _Nullable buffer);
 CV_EXPORT void CVBufferRelease(CF_CONSUMED CVBufferRef _Nullable buffer);
 CV_EXPORT CFTypeID CVPixelBufferGetTypeID(void);

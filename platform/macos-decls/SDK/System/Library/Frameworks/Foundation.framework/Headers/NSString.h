@@ -41,6 +41,7 @@ FOUNDATION_EXPORT NSRange NSMakeRange(NSUInteger loc, NSUInteger len);
 - (nullable const char *)cStringUsingEncoding:(NSStringEncoding)encoding NS_RETURNS_INNER_POINTER;
 - (BOOL)getCString:(char *)buffer maxLength:(NSUInteger)maxBufferCount encoding:(NSStringEncoding)encoding;
 - (NSUInteger)lengthOfBytesUsingEncoding:(NSStringEncoding)enc;
+- (nullable NSData *)dataUsingEncoding:(NSStringEncoding)encoding;
 - (NSUInteger)maximumLengthOfBytesUsingEncoding:(NSStringEncoding)enc;
 - (BOOL)isEqualToString:(NSString *)aString;
 - (NSComparisonResult)compare:(NSString *)string;
