@@ -18,9 +18,12 @@ export interface Hotkey {
   callback: () => void;
 }
 
-/** Starts the global keyboard hook; hotkeys fire only while it runs. */
+/**
+ * Starts the global keyboard hook; hotkeys fire only while it runs. There is
+ * one hook per process, shared by every thread that loaded the addon.
+ */
 export function startHook(): undefined;
-/** Stops the hook; registered hotkeys stay registered. */
+/** Stops the hook (for every thread); registered hotkeys stay registered. */
 export function stopHook(): undefined;
 /**
  * Registers a hotkey. Key names resolve once the hook has been started.
@@ -32,5 +35,5 @@ export function registerCallback(hotkey: Hotkey): boolean;
  * key-up hotkey on it. Returns false (and prints a line) for an unknown key.
  */
 export function unregisterCallback(hotkey: Pick<Hotkey, 'key'>): undefined | false;
-/** Removes every hotkey. */
+/** Removes every hotkey registered from this script environment (thread). */
 export function unregisterAllCallbacks(): undefined;

@@ -17,7 +17,10 @@ namespace {
 
 class CountingPort final : public CallbackPort {
  public:
-  void queueCall(CallbackHandle) noexcept override { ++calls; }
+  bool queueCall(CallbackHandle) noexcept override {
+    ++calls;
+    return true;
+  }
   void release(CallbackHandle) noexcept override {}
   std::uint64_t calls = 0;
 };

@@ -1,21 +1,40 @@
 # libuiohook as a shared library, built beside the addon that loads it.
 # A dependency: no -Werror, its own warnings silenced, headers used as SYSTEM.
+#
+# The sources are compiled from a copy in the build tree with
+# libuiohook-x11.patch applied (the patch says what it changes and why).
+set(_uiohook_patch ${CMAKE_CURRENT_LIST_DIR}/libuiohook-x11.patch)
+set(_uiohook_src ${CMAKE_CURRENT_BINARY_DIR}/libuiohook-patched/src)
+file(GLOB_RECURSE _uiohook_originals RELATIVE ${LIBUIOHOOK_DIR}/src
+  ${LIBUIOHOOK_DIR}/src/*.c ${LIBUIOHOOK_DIR}/src/*.h)
+list(TRANSFORM _uiohook_originals PREPEND ${_uiohook_src}/ OUTPUT_VARIABLE _uiohook_copies)
+list(TRANSFORM _uiohook_originals PREPEND ${LIBUIOHOOK_DIR}/src/)
+find_program(PATCH_EXECUTABLE patch REQUIRED)
+add_custom_command(
+  OUTPUT ${_uiohook_copies}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_uiohook_src}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${LIBUIOHOOK_DIR}/src ${_uiohook_src}
+  COMMAND ${PATCH_EXECUTABLE} -s -p1 -d ${_uiohook_src}/.. -i ${_uiohook_patch}
+  DEPENDS ${_uiohook_patch} ${_uiohook_originals}
+  COMMENT "Copying and patching libuiohook's sources"
+  VERBATIM)
 if(APPLE)
-  file(GLOB _uiohook_sources ${LIBUIOHOOK_DIR}/src/darwin/*.c)
+  file(GLOB _uiohook_sources RELATIVE ${LIBUIOHOOK_DIR}/src ${LIBUIOHOOK_DIR}/src/darwin/*.c)
 else()
-  file(GLOB _uiohook_sources ${LIBUIOHOOK_DIR}/src/x11/*.c)
+  file(GLOB _uiohook_sources RELATIVE ${LIBUIOHOOK_DIR}/src ${LIBUIOHOOK_DIR}/src/x11/*.c)
 endif()
-add_library(uiohook SHARED ${LIBUIOHOOK_DIR}/src/logger.c ${_uiohook_sources})
+list(TRANSFORM _uiohook_sources PREPEND ${_uiohook_src}/)
+add_library(uiohook SHARED ${_uiohook_src}/logger.c ${_uiohook_sources})
 target_include_directories(uiohook SYSTEM
   PUBLIC ${LIBUIOHOOK_DIR}/include
-  PRIVATE ${LIBUIOHOOK_DIR}/src)
+  PRIVATE ${_uiohook_src})
 target_compile_options(uiohook PRIVATE -w)
 set_target_properties(uiohook PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/keywatch
   C_VISIBILITY_PRESET default)
 
 if(APPLE)
-  target_include_directories(uiohook SYSTEM PRIVATE ${LIBUIOHOOK_DIR}/src/darwin)
+  target_include_directories(uiohook SYSTEM PRIVATE ${_uiohook_src}/darwin)
   target_compile_definitions(uiohook PRIVATE USE_APPLICATION_SERVICES USE_IOKIT USE_OBJC)
   # USE_OBJC: the darwin backend looks up NSAutoreleasePool (Foundation) and
   # NSEvent (AppKit) by name through the Objective-C runtime; in a process
@@ -34,7 +53,7 @@ else()
   if(NOT X11_Xtst_FOUND)
     message(FATAL_ERROR "libXtst not found: install libxtst-dev")
   endif()
-  target_include_directories(uiohook SYSTEM PRIVATE ${LIBUIOHOOK_DIR}/src/x11)
+  target_include_directories(uiohook SYSTEM PRIVATE ${_uiohook_src}/x11)
   # USE_EVDEV: evdev key codes (without it every key code above 96 is wrong).
   # USE_XTEST: events are posted through XTest.
   # Not USE_XRANDR (it opens an X connection of its own at load) nor USE_XT

@@ -10,6 +10,11 @@
 
 namespace keywatch {
 
+// Names the script environment that registered a hotkey: a number the addon
+// gives each environment that loads it, never given twice in a process.
+// 0 is nobody's.
+using OwnerId = std::uint64_t;
+
 struct Action {
   // EVENT_KEY_PRESSED for a key-down hotkey, EVENT_KEY_RELEASED for a key-up
   // hotkey; always matches the list that holds the record.
@@ -21,6 +26,12 @@ struct Action {
   // Key-down hotkeys: EVENT_KEY_PRESSED once fired, until re-armed.
   std::int32_t lastEvent = EVENT_KEY_RELEASED;
   CallbackHandle callback = nullptr;
+  // The environment whose script registered the hotkey; its hotkeys go when
+  // it ends, and its unregisterAllCallbacks removes only those.
+  OwnerId owner = 0;
+  // Set by the dispatcher once the callback refused a call because its
+  // environment is ending: the record is passed over from then on.
+  bool closing = false;
 };
 
 // The modifier flags of a hotkey as script gives them.

@@ -36,9 +36,13 @@ void EventDispatcher::dispatch(const uiohook_event& event) {
 void EventDispatcher::keyPressed(std::uint16_t keyCode) {
   std::lock_guard lock(registry_.pressed_keys_mutex);
   for (Action& action : registry_.pressedKeyEventCallbacks) {
+    if (action.closing) continue;
     if (action.keyCode != keyCode || action.lastEvent == EVENT_KEY_PRESSED) continue;
     if (!requiredModifiersHeld(action)) continue;
-    port_.queueCall(action.callback);
+    if (!port_.queueCall(action.callback)) {
+      action.closing = true;
+      continue;
+    }
     action.lastEvent = EVENT_KEY_PRESSED;
     break;
   }
@@ -51,8 +55,11 @@ void EventDispatcher::keyReleased(std::uint16_t keyCode) {
   {
     std::lock_guard releasedLock(registry_.released_keys_mutex);
     for (Action& action : registry_.releasedKeyEventCallbacks) {
-      if (action.keyCode != keyCode) continue;
-      port_.queueCall(action.callback);
+      if (action.closing || action.keyCode != keyCode) continue;
+      if (!port_.queueCall(action.callback)) {
+        action.closing = true;
+        continue;
+      }
       break;
     }
   }

@@ -21,7 +21,9 @@ class EventDispatcher {
   void dispatch(const uiohook_event& event);
 
   // Key went down: the first armed key-down hotkey on the key whose required
-  // modifiers are all held fires and is disarmed.
+  // modifiers are all held fires and is disarmed. A hotkey whose callback
+  // refuses the call (its environment is ending) is passed over, then and
+  // on every later event.
   void keyPressed(std::uint16_t keyCode);
   // Key went up: the first key-up hotkey on the key fires, and the first
   // fired key-down hotkey (on any key) is re-armed.

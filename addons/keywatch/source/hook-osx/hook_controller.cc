@@ -2,47 +2,85 @@
 
 #include <sched.h>
 
-#include <thread>
-
 namespace keywatch {
 
-HookController::HookController(HookBackend& backend) : backend_(backend) {
+HookController::HookController(HookBackend& backend, std::chrono::milliseconds endWait)
+    : backend_(backend), endWait_(endWait) {
   pthread_mutex_init(&hook_running_mutex, nullptr);
   pthread_mutex_init(&hook_control_mutex, nullptr);
   pthread_cond_init(&hook_control_cond, nullptr);
 }
 
 HookController::~HookController() {
-  joinEndedThread();
+  {
+    std::lock_guard lock(operations_);
+    joinEndedThread();
+  }
   pthread_cond_destroy(&hook_control_cond);
   pthread_mutex_destroy(&hook_control_mutex);
   pthread_mutex_destroy(&hook_running_mutex);
 }
 
 void HookController::start() {
-  if (hook_status == UIOHOOK_SUCCESS && !stopRequested_) return;  // already running
+  std::lock_guard lock(operations_);
+  noteHookEndedByItself();
+  if (running()) return;
   // After a stop the previous hook thread ends by itself; it must be gone
-  // before the tables it uses are refilled.
+  // before the tables it uses are refilled. A stop that failed leaves it
+  // running: ask once more, and give up rather than wait for good.
+  if (threadToJoin_ && !waitForThreadEnd(endWait_)) {
+    backend_.stop();
+    if (!waitForThreadEnd(endWait_)) {
+      hook_status = UIOHOOK_FAILURE;
+      return;
+    }
+  }
   joinEndedThread();
   backend_.prepare();
   hookEnable();
 }
 
 void HookController::stop() {
+  std::lock_guard lock(operations_);
+  noteHookEndedByItself();
   if (hook_status != UIOHOOK_SUCCESS || stopRequested_) return;
   stopRequested_ = true;
   backend_.stop();
 }
 
 bool HookController::shutDown(std::chrono::milliseconds limit) {
-  stop();
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (threadToJoin_ && !hookThreadEnded_.load() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::lock_guard lock(operations_);
+  noteHookEndedByItself();
+  if (running()) {
+    stopRequested_ = true;
+    backend_.stop();
   }
-  if (threadToJoin_ && !hookThreadEnded_.load()) return false;
+  if (threadToJoin_ && !waitForThreadEnd(limit)) return false;
   joinEndedThread();
   return true;
+}
+
+int HookController::status() {
+  std::lock_guard lock(operations_);
+  noteHookEndedByItself();
+  return hook_status;
+}
+
+bool HookController::running() const {
+  return hook_status == UIOHOOK_SUCCESS && !stopRequested_;
+}
+
+void HookController::noteHookEndedByItself() {
+  if (!running() || !threadToJoin_ || !hookThreadEnded_.load()) return;
+  // The hook ended without a stop (its display went away): from now on it
+  // counts as a hook that failed.
+  joinEndedThread();
+  hook_status = hookRunResult_ != UIOHOOK_SUCCESS ? hookRunResult_ : UIOHOOK_FAILURE;
+}
+
+bool HookController::waitForThreadEnd(std::chrono::milliseconds limit) {
+  std::unique_lock lock(endMutex_);
+  return endCond_.wait_for(lock, limit, [this] { return hookThreadEnded_.load(); });
 }
 
 void HookController::joinEndedThread() {
@@ -106,7 +144,9 @@ void* HookController::hook_thread_proc(void* controller) {
   self.threadReported_ = true;
   pthread_cond_signal(&self.hook_control_cond);
   pthread_mutex_unlock(&self.hook_control_mutex);
+  std::lock_guard lock(self.endMutex_);
   self.hookThreadEnded_ = true;
+  self.endCond_.notify_all();
   return nullptr;
 }
 

@@ -1,6 +1,10 @@
 // Starts and stops the keyboard hook on a thread of its own, with a
 // start-up handshake: start() returns once the hook thread reports that the
 // hook is running, or that it ended without ever running.
+//
+// There is one hook per process, whichever script thread asks: start(),
+// stop(), shutDown() and status() may be called from any number of threads
+// and run one at a time, so at most one hook thread exists.
 #pragma once
 
 #include <pthread.h>
@@ -8,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 // libuiohook 1.2's threaded helpers used this status; its header no longer
 // carries it.
@@ -33,26 +39,32 @@ class HookBackend {
 
 class HookController {
  public:
-  explicit HookController(HookBackend& backend);
+  // `endWait` bounds how long a start waits for the thread of a stopped
+  // hook to end.
+  explicit HookController(HookBackend& backend,
+                          std::chrono::milliseconds endWait = std::chrono::seconds(2));
   HookController(const HookController&) = delete;
   HookController& operator=(const HookController&) = delete;
   // Joins a hook thread that has ended. The controller must not be destroyed
   // while a hook runs (the addon's controller is never destroyed).
   ~HookController();
 
-  // Script thread. Does nothing while the hook runs. Otherwise waits for the
-  // previous hook thread to end, prepares the backend and runs the start-up
-  // handshake; the outcome is left in status().
+  // Does nothing while the hook runs. Otherwise waits for the previous hook
+  // thread to end, prepares the backend and runs the start-up handshake; the
+  // outcome is left in status(). A previous hook thread that does not end
+  // within `endWait` (its stop failed) is asked to stop once more; if it
+  // still runs, the start fails with UIOHOOK_FAILURE and starts nothing.
   void start();
-  // Script thread. Stops a running hook (once); the hook thread ends by
-  // itself afterwards.
+  // Stops a running hook (once); the hook thread ends by itself afterwards.
   void stop();
-  // For process exit: stops a running hook and waits, at most `limit`, for
-  // its thread to end. Returns whether no hook thread is left.
+  // For the end of the last environment and process exit: stops a running
+  // hook and waits, at most `limit`, for its thread to end. Returns whether
+  // no hook thread is left.
   bool shutDown(std::chrono::milliseconds limit);
-  // UIOHOOK_SUCCESS once a start saw the hook running, otherwise the failure
-  // of the last start (UIOHOOK_FAILURE before any start). Script thread.
-  int status() const { return hook_status; }
+  // UIOHOOK_SUCCESS while the hook a start saw running has not ended,
+  // otherwise the failure of the last start, or of the hook that ended by
+  // itself (its display gone), UIOHOOK_FAILURE before any start.
+  int status();
 
   // Called on the hook thread by the backend's event callback.
   void hookEnabled();
@@ -61,11 +73,17 @@ class HookController {
  private:
   static void* hook_thread_proc(void* controller);
   void hookEnable();
+  // The rest hold operations_.
+  bool running() const;
+  void noteHookEndedByItself();
+  bool waitForThreadEnd(std::chrono::milliseconds limit);
   void joinEndedThread();
 
   HookBackend& backend_;
+  const std::chrono::milliseconds endWait_;
 
-  // Script thread only.
+  // Serialises start, stop, shutDown and status; guards what follows.
+  std::mutex operations_;
   int hook_status = UIOHOOK_FAILURE;
   bool stopRequested_ = false;
   bool threadToJoin_ = false;
@@ -83,6 +101,8 @@ class HookController {
   int hookRunResult_ = UIOHOOK_SUCCESS;
 
   // Set by the hook thread as its very last step.
+  std::mutex endMutex_;
+  std::condition_variable endCond_;
   std::atomic<bool> hookThreadEnded_{false};
 
   // Hook thread only (reset by each new hook thread).

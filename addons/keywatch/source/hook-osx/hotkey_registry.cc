@@ -78,6 +78,24 @@ void HotkeyRegistry::removeAll() {
   releaseAll(removed);
 }
 
+std::size_t HotkeyRegistry::removeOwnedBy(OwnerId owner) {
+  std::vector<Action> removed;
+  auto extractOwned = [owner, &removed](std::vector<Action>& list) {
+    auto kept = std::stable_partition(list.begin(), list.end(),
+                                      [owner](const Action& a) { return a.owner != owner; });
+    std::move(kept, list.end(), std::back_inserter(removed));
+    list.erase(kept, list.end());
+  };
+  {
+    std::lock_guard pressedLock(pressed_keys_mutex);
+    std::lock_guard releasedLock(released_keys_mutex);
+    extractOwned(pressedKeyEventCallbacks);
+    extractOwned(releasedKeyEventCallbacks);
+  }
+  releaseAll(removed);
+  return removed.size();
+}
+
 std::size_t HotkeyRegistry::pressedCount() const {
   std::lock_guard lock(pressed_keys_mutex);
   return pressedKeyEventCallbacks.size();

@@ -31,6 +31,10 @@ class HotkeyRegistry {
   // Removes every hotkey of both lists.
   void removeAll();
 
+  // Removes every hotkey of both lists that `owner` registered, keeping the
+  // order of the others. Returns how many records were removed.
+  std::size_t removeOwnedBy(OwnerId owner);
+
   // Number of records in each list.
   std::size_t pressedCount() const;
   std::size_t releasedCount() const;

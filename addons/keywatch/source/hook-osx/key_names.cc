@@ -1,6 +1,7 @@
 #include "key_names.h"
 
 #include <array>
+#include <mutex>
 #include <utility>
 
 namespace keywatch {
@@ -9,6 +10,12 @@ KeyCodeTable& g_keyCodesArray = *new KeyCodeTable();
 ModifierTable& g_modifiers = *new ModifierTable();
 // Both tables are deliberately never destroyed: a hook thread may still read
 // g_modifiers while the process exits.
+
+namespace {
+// Guards g_keyCodesArray: one environment's startHook refills it while
+// another's registerCallback looks a name up.
+std::mutex& keyCodesMutex = *new std::mutex();
+}  // namespace
 
 namespace {
 
@@ -103,8 +110,11 @@ constexpr std::array<std::string_view, 5> kModifierMaskNames{
 }  // namespace
 
 void storeStringKeyCodes() {
-  g_keyCodesArray.clear();
-  for (const KeyNameRow& row : kKeyNameRows) g_keyCodesArray.emplace(row.name, row.code);
+  {
+    std::lock_guard lock(keyCodesMutex);
+    g_keyCodesArray.clear();
+    for (const KeyNameRow& row : kKeyNameRows) g_keyCodesArray.emplace(row.name, row.code);
+  }
 
   g_modifiers.clear();
   for (auto [left, right] : kModifierGroups) {
@@ -125,6 +135,7 @@ void updateModifierState(std::uint16_t keyCode, event_type state) {
 }
 
 std::optional<std::int32_t> lookupKeyName(std::string_view name) {
+  std::lock_guard lock(keyCodesMutex);
   auto found = g_keyCodesArray.find(name);
   if (found == g_keyCodesArray.end()) return std::nullopt;
   return found->second;

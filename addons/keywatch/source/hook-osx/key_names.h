@@ -20,9 +20,10 @@ using KeyCodeTable = std::map<std::string, std::int32_t, std::less<>>;
 // group (both keys of a group always hold the same value).
 using ModifierTable = std::map<std::uint16_t, std::int32_t>;
 
-// Process-wide tables. g_keyCodesArray is used on the script thread only;
-// g_modifiers on the script thread while no hook thread runs, otherwise only
-// on the hook thread.
+// Process-wide tables. g_keyCodesArray is used on script threads (every
+// environment that loaded the addon has its own), through
+// storeStringKeyCodes() and lookupKeyName(), which lock it; g_modifiers on a
+// script thread while no hook thread runs, otherwise only on the hook thread.
 extern KeyCodeTable& g_keyCodesArray;
 extern ModifierTable& g_modifiers;
 

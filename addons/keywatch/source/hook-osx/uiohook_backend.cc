@@ -4,6 +4,8 @@
 
 #ifdef __APPLE__
 #include <CoreFoundation/CoreFoundation.h>
+#else
+#include <pthread.h>
 #endif
 
 namespace keywatch {
@@ -27,7 +29,13 @@ void UiohookBackend::prepare() {
   hook_set_dispatch_proc(&dispatch_procB);
 }
 
-int UiohookBackend::run() { return hook_run(); }
+int UiohookBackend::run() {
+#ifndef __APPLE__
+  // A name to tell the hook thread by in the system's thread list.
+  pthread_setname_np(pthread_self(), "keywatch-hook");
+#endif
+  return hook_run();
+}
 
 int UiohookBackend::stop() { return hook_stop(); }
 

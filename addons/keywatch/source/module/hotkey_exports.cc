@@ -52,6 +52,14 @@ napi_threadsafe_function createCallback(Napi::Env env, Napi::Value callback,
 
 }  // namespace
 
+void* exportDataFor(OwnerId owner) {
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(owner));
+}
+
+OwnerId ownerOf(const Napi::CallbackInfo& info) {
+  return static_cast<OwnerId>(reinterpret_cast<std::uintptr_t>(info.Data()));
+}
+
 Napi::Value StartHotkeyThreadJS(const Napi::CallbackInfo& info) {
   hotkeyService().controller.start();
   return info.Env().Undefined();
@@ -79,6 +87,7 @@ Napi::Value RegisterHotkeyJS(const Napi::CallbackInfo& info) {
   action.keyCode = *keyCode;
   action.modifiers = requiredModifiers(flags);
   action.lastEvent = EVENT_KEY_RELEASED;
+  action.owner = ownerOf(info);
 
   const std::string eventType = hotkey.Get("eventType").ToString().Utf8Value();
   napi_threadsafe_function callback = createCallback(env, hotkey.Get("callback"), *keyCode);
@@ -113,7 +122,7 @@ Napi::Value UnregisterHotkeyJS(const Napi::CallbackInfo& info) {
 }
 
 Napi::Value UnregisterHotkeysJS(const Napi::CallbackInfo& info) {
-  hotkeyService().registry.removeAll();
+  hotkeyService().registry.removeOwnedBy(ownerOf(info));
   return info.Env().Undefined();
 }
 

@@ -1,7 +1,9 @@
 // The addon's process-wide hotkey objects: the registry, the dispatcher that
-// libuiohook's callback reaches, and the hook controller.
+// libuiohook's callback reaches, the hook controller, and the roster of the
+// script environments that loaded the addon.
 #pragma once
 
+#include "environment_roster.h"
 #include "event_dispatcher.h"
 #include "hook_controller.h"
 #include "hotkey_registry.h"
@@ -18,6 +20,7 @@ struct HotkeyService {
   EventDispatcher dispatcher{registry, port};
   UiohookBackend backend;
   HookController controller{backend};
+  EnvironmentRoster roster{registry, controller, std::chrono::seconds(2)};
 };
 
 // Created on first use (at module registration, on the script thread) and

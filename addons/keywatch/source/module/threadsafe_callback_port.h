@@ -9,7 +9,7 @@ namespace keywatch {
 
 class ThreadsafeCallbackPort final : public CallbackPort {
  public:
-  void queueCall(CallbackHandle callback) noexcept override;
+  bool queueCall(CallbackHandle callback) noexcept override;
   void release(CallbackHandle callback) noexcept override;
 
   static CallbackHandle toHandle(napi_threadsafe_function function) {

@@ -10,7 +10,7 @@ const xtestKeysPath = path.join(buildDir, 'addons', 'keywatch', 'xtest-keys');
 
 // X key codes of the evdev keyboard map that Xvfb uses.
 const X = Object.freeze({
-  A: 38, B: 56, F12: 96,
+  A: 38, B: 56, C: 54, F10: 76, F11: 95, F12: 96,
   ControlL: 37, ControlR: 105, ShiftL: 50, AltL: 64, SuperL: 133,
 });
 
@@ -28,7 +28,8 @@ function withTimeout(promise, ms, what) {
 // The server runs under a small shell that stops it when told to, or once
 // this process has gone: a process that has loaded libuiohook keeps a
 // connection to the display until its very end (its library destructor
-// closes it), and Xlib ends a process whose server went away under it.
+// closes it), and the server should outlive it unless a test means to take
+// the display away.
 const KEEPER_SCRIPT = `
 Xvfb "$@" & server=$!
 trap 'kill $server 2>/dev/null; wait $server; exit 0' TERM
@@ -58,7 +59,7 @@ async function startVirtualDisplay({ repeatDelayMs = 100, repeatIntervalMs = 25 
   keeper.unref();
   return {
     display,
-    // Stops the server now. Only for processes that never loaded libuiohook.
+    // Stops the server now (the tests of a display going away).
     async stop() {
       keeper.kill('SIGTERM');
       await withTimeout(exited, 10000, 'Xvfb shut-down');

@@ -140,6 +140,32 @@ INSTANTIATE_TEST_SUITE_P(
                       other(EVENT_KEY_TYPED, A), other(EVENT_MOUSE_CLICKED, A), down(A)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A callback whose environment is ending refuses calls: its hotkey is passed
+// over (the next matching one fires instead) and never offered a call again.
+TEST(EventDispatcher, HotkeysWhoseCallbackRefusesAreSkippedFromThenOn) {
+  storeStringKeyCodes();
+  FakeCallbackPort port;
+  HotkeyRegistry registry(port);
+  EventDispatcher dispatcher(registry, port);
+  for (auto [id, type] : {std::pair{1, EVENT_KEY_PRESSED}, std::pair{2, EVENT_KEY_PRESSED},
+                          std::pair{3, EVENT_KEY_RELEASED}, std::pair{4, EVENT_KEY_RELEASED}}) {
+    Action action;
+    action.eventType = type;
+    action.keyCode = A;
+    action.callback = handleFor(id);
+    registry.add(std::move(action));
+  }
+  port.close(1);
+  port.close(3);
+  for (int round = 0; round < 3; ++round) {
+    dispatcher.keyPressed(A);
+    dispatcher.keyReleased(A);
+    EXPECT_THAT(port.takeQueued(), ElementsAreArray({2, 4})) << round;
+  }
+  EXPECT_EQ(port.callsWhileClosing(1), 1);
+  EXPECT_EQ(port.callsWhileClosing(3), 1);
+}
+
 TEST(EventDispatcher, EmptyRegistryOnlyTracksModifiers) {
   storeStringKeyCodes();
   FakeCallbackPort port;

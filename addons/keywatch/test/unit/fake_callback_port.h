@@ -6,6 +6,7 @@
 #include "callback_port.h"
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -22,10 +23,27 @@ inline int idOf(CallbackHandle handle) {
 
 class FakeCallbackPort final : public CallbackPort {
  public:
-  void queueCall(CallbackHandle callback) noexcept override {
+  bool queueCall(CallbackHandle callback) noexcept override {
     std::lock_guard lock(mutex_);
     if (released_.count(idOf(callback)) != 0) ++callsAfterRelease_;
+    if (closing_.count(idOf(callback)) != 0) {
+      ++callsWhileClosing_[idOf(callback)];
+      return false;
+    }
     queued_.push_back(idOf(callback));
+    return true;
+  }
+  // From now on the callback refuses calls, as one whose environment is
+  // ending does.
+  void close(int id) {
+    std::lock_guard lock(mutex_);
+    closing_.insert(id);
+  }
+  // How often the callback was offered a call after it refused one.
+  int callsWhileClosing(int id) const {
+    std::lock_guard lock(mutex_);
+    auto found = callsWhileClosing_.find(id);
+    return found == callsWhileClosing_.end() ? 0 : found->second;
   }
   void release(CallbackHandle callback) noexcept override {
     std::lock_guard lock(mutex_);
@@ -55,6 +73,8 @@ class FakeCallbackPort final : public CallbackPort {
   mutable std::mutex mutex_;
   std::vector<int> queued_;
   std::set<int> released_;
+  std::set<int> closing_;
+  std::map<int, int> callsWhileClosing_;
   std::vector<int> releaseOrder_;
   int callsAfterRelease_ = 0;
   int doubleReleases_ = 0;

@@ -1,82 +1,17 @@
 #include "hook_controller.h"
 
+#include "fake_hook.h"
+
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 namespace keywatch {
 namespace {
 
-// A hook that behaves like libuiohook's: run() reports hook-enabled, blocks
-// until stop(), reports hook-disabled and returns 0. Or, when given a
-// failure, returns it at once without ever running.
-class FakeHook final : public HookBackend {
- public:
-  explicit FakeHook(int failure = UIOHOOK_SUCCESS, bool enables = true, bool disables = true)
-      : failure_(failure), enables_(enables), disables_(disables) {}
-
-  void connect(HookController& controller) { controller_ = &controller; }
-
-  void prepare() override {
-    std::lock_guard lock(mutex_);
-    ++prepared;
-  }
-  int run() override {
-    {
-      std::lock_guard lock(mutex_);
-      ++runs;
-      runThread = std::this_thread::get_id();
-    }
-    if (!enables_) return failure_;
-    controller_->hookEnabled();
-    {
-      std::unique_lock lock(mutex_);
-      stopped_.wait(lock, [this] { return stopRequested_; });
-      stopRequested_ = false;
-    }
-    if (disables_) controller_->hookDisabled();
-    return failure_;
-  }
-  int stop() override {
-    std::lock_guard lock(mutex_);
-    ++stops;
-    stopRequested_ = true;
-    stopped_.notify_all();
-    return UIOHOOK_SUCCESS;
-  }
-
-  int preparedCount() {
-    std::lock_guard lock(mutex_);
-    return prepared;
-  }
-  int runCount() {
-    std::lock_guard lock(mutex_);
-    return runs;
-  }
-  int stopCount() {
-    std::lock_guard lock(mutex_);
-    return stops;
-  }
-  std::thread::id runThreadId() {
-    std::lock_guard lock(mutex_);
-    return runThread;
-  }
-
- private:
-  const int failure_;
-  const bool enables_;
-  const bool disables_;
-  HookController* controller_ = nullptr;
-  std::mutex mutex_;
-  std::condition_variable stopped_;
-  bool stopRequested_ = false;
-  int prepared = 0;
-  int runs = 0;
-  int stops = 0;
-  std::thread::id runThread;
-};
+using testing::FakeHook;
 
 TEST(HookController, StartRunsTheHookOnItsOwnThreadUntilStopped) {
   FakeHook hook;
@@ -148,6 +83,80 @@ TEST(HookController, ShutDownStopsARunningHookAndWaitsForItsThread) {
   EXPECT_EQ(hook.stopCount(), 1);
   EXPECT_TRUE(controller.shutDown(std::chrono::seconds(5)));  // nothing left
   EXPECT_EQ(hook.stopCount(), 1);
+}
+
+// Script threads of several environments start and stop the one hook at
+// once: the calls take turns, and there is never more than one hook thread.
+TEST(HookController, StartsAndStopsFromManyThreadsRunOneHookAtATime) {
+  FakeHook hook;
+  HookController controller(hook);
+  hook.connect(controller);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&controller, t] {
+      for (int i = 0; i < 100; ++i) {
+        controller.start();
+        if ((i + t) % 2 == 0) controller.stop();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(controller.shutDown(std::chrono::seconds(30)));
+  EXPECT_EQ(hook.mostActiveRuns(), 1);
+  EXPECT_EQ(hook.activeRuns(), 0);
+  EXPECT_GE(hook.runCount(), 1);
+}
+
+// A stop whose hook_stop() failed leaves the hook thread running. The next
+// start asks it to stop once more and waits a bounded time; if the thread
+// still does not end, the start fails like one whose hook never ran.
+TEST(HookController, AStartAfterAFailedStopWaitsABoundedTimeThenFails) {
+  FakeHook hook;
+  HookController controller(hook, std::chrono::milliseconds(50));
+  hook.connect(controller);
+  controller.start();
+  ASSERT_EQ(controller.status(), UIOHOOK_SUCCESS);
+
+  hook.failStops(2);
+  controller.stop();   // fails: the hook keeps running
+  controller.start();  // asks again, fails again: gives up
+  EXPECT_EQ(controller.status(), UIOHOOK_FAILURE);
+  EXPECT_EQ(hook.stopCount(), 2);
+  EXPECT_EQ(hook.runCount(), 1);
+  controller.stop();  // a failed start: nothing to stop
+  EXPECT_EQ(hook.stopCount(), 2);
+
+  controller.start();  // this time the stop works: the old thread ends, a new hook starts
+  EXPECT_EQ(controller.status(), UIOHOOK_SUCCESS);
+  EXPECT_EQ(hook.stopCount(), 3);
+  EXPECT_EQ(hook.runCount(), 2);
+  EXPECT_EQ(hook.mostActiveRuns(), 1);
+  EXPECT_TRUE(controller.shutDown(std::chrono::seconds(30)));
+}
+
+// A hook that ends by itself (its X server gone) is a failed hook from then
+// on: its status is the hook's failure, a stop does nothing, a start runs a
+// new hook.
+TEST(HookController, AHookThatEndsByItselfCountsAsFailed) {
+  FakeHook hook;
+  HookController controller(hook);
+  hook.connect(controller);
+  controller.start();
+  ASSERT_EQ(controller.status(), UIOHOOK_SUCCESS);
+
+  hook.endByItself(UIOHOOK_ERROR_X_RECORD_ENABLE_CONTEXT);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (controller.status() == UIOHOOK_SUCCESS && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(controller.status(), UIOHOOK_ERROR_X_RECORD_ENABLE_CONTEXT);
+  controller.stop();
+  EXPECT_EQ(hook.stopCount(), 0);
+
+  controller.start();
+  EXPECT_EQ(controller.status(), UIOHOOK_SUCCESS);
+  EXPECT_EQ(hook.runCount(), 2);
+  controller.stop();
 }
 
 struct FailedStartCase {

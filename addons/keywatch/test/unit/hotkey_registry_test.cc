@@ -22,8 +22,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-Action hotkey(int id, event_type type, std::uint16_t key, ModifierFlags flags = {}) {
+Action hotkey(int id, event_type type, std::uint16_t key, ModifierFlags flags = {},
+              OwnerId owner = 0) {
   Action action;
+  action.owner = owner;
   action.eventType = type;
   action.keyCode = key;
   action.modifiers = requiredModifiers(flags);
@@ -99,6 +101,28 @@ TEST(HotkeyRegistry, RemoveAllReleasesEveryCallbackOnce) {
     registry.add(hotkey(3, EVENT_KEY_PRESSED, VC_A));
   }  // the registry gives up what is left when destroyed
   EXPECT_THAT(port.releaseOrder(), ElementsAre(1, 2, 3));
+  EXPECT_EQ(port.doubleReleases(), 0);
+}
+
+TEST(HotkeyRegistry, RemovingAnOwnersHotkeysLeavesEveryOtherOwnersInOrder) {
+  FakeCallbackPort port;
+  HotkeyRegistry registry(port);
+  const OwnerId main = 1, worker = 2, other = 3;
+  registry.add(hotkey(1, EVENT_KEY_PRESSED, VC_A, {}, main));
+  registry.add(hotkey(2, EVENT_KEY_PRESSED, VC_A, {}, worker));
+  registry.add(hotkey(3, EVENT_KEY_RELEASED, VC_B, {}, worker));
+  registry.add(hotkey(4, EVENT_KEY_PRESSED, VC_C, {}, main));
+  registry.add(hotkey(5, EVENT_KEY_RELEASED, VC_A, {}, main));
+
+  EXPECT_EQ(registry.removeOwnedBy(worker), 2u);
+  EXPECT_THAT(ids(registry.pressedKeyEventCallbacks), ElementsAre(1, 4));
+  EXPECT_THAT(ids(registry.releasedKeyEventCallbacks), ElementsAre(5));
+  EXPECT_THAT(port.releaseOrder(), ElementsAre(2, 3));
+
+  EXPECT_EQ(registry.removeOwnedBy(worker), 0u);  // already gone: nothing released twice
+  EXPECT_EQ(registry.removeOwnedBy(other), 0u);
+  EXPECT_EQ(registry.removeOwnedBy(main), 3u);
+  EXPECT_EQ(registry.pressedCount() + registry.releasedCount(), 0u);
   EXPECT_EQ(port.doubleReleases(), 0);
 }
 

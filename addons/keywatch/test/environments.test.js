@@ -1,0 +1,235 @@
+'use strict';
+// The addon in more than one script environment (Worker threads beside the
+// main thread) and under a failing X server, on private Xvfb displays. Each
+// case runs in a child Node process of its own (the addon's state is
+// process-wide), which must end by itself with status 0: an abort, a hang or
+// Xlib ending the process all fail the case.
+const { test, before } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn } = require('child_process');
+const path = require('path');
+const readline = require('readline');
+const { startVirtualDisplay, withTimeout } = require('./support/virtual-display');
+
+const supportPath = path.join(__dirname, 'support', 'environments.js');
+const CHILD_TIMEOUT_MS = 120000;
+
+let server;
+
+before(async () => {
+  server = await startVirtualDisplay();
+});
+
+// Starts a child that runs `body` (the code of an async function) with the
+// helpers of support/environments.js in scope. `result(value)` prints the
+// line "result <json>".
+function startChild(body, display) {
+  const script = `
+    const { Worker } = require('worker_threads');
+    const { X, KeyInjector, packageDir, hookThreads, until, fired, ScriptWorker, settle } =
+      require(${JSON.stringify(supportPath)});
+    const result = (value) => console.log('result ' + JSON.stringify(value));
+    (async () => { ${body} })().catch((error) => { console.error(error); process.exit(3); });
+  `;
+  const child = spawn(process.execPath, ['-e', script], {
+    env: { ...process.env, DISPLAY: display },
+    stdio: ['pipe', 'pipe', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  // Every line of standard output; `waiting` resolves line(what) calls.
+  const lines = [];
+  const waiting = [];
+  const output = readline.createInterface({ input: child.stdout });
+  output.on('line', (line) => {
+    lines.push(line);
+    waiting.shift()?.(line);
+  });
+  const outputEnded = new Promise((resolve) => output.once('close', resolve));
+  const ended = withTimeout(new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal }))),
+    CHILD_TIMEOUT_MS, 'child end (hung?)').catch((error) => { child.kill('SIGKILL'); throw error; });
+  return {
+    child,
+    // The next line of output (only while nothing else reads it).
+    line(what) {
+      return withTimeout(new Promise((resolve) => waiting.push(resolve)), CHILD_TIMEOUT_MS, what);
+    },
+    // Resolves with the child's result value once it has ended with status 0.
+    async result() {
+      const { code, signal } = await ended;
+      await outputEnded;
+      assert.deepEqual({ code, signal }, { code: 0, signal: null }, `child ended badly; stderr:\n${stderr}`);
+      const resultLine = lines.find((line) => line.startsWith('result '));
+      assert.ok(resultLine, `no result; stdout: ${lines}; stderr:\n${stderr}`);
+      return JSON.parse(resultLine.slice('result '.length));
+    },
+  };
+}
+
+const runChild = (body) => startChild(body, server.display).result();
+
+test('a terminated Worker\'s hotkey fires nothing, and later hotkeys fire only their own callbacks', async () => {
+  const firings = await runChild(`
+    const kw = require(packageDir);
+    const keys = new KeyInjector(process.env.DISPLAY);
+    kw.startHook();
+    const worker = new ScriptWorker('W');
+    await worker.run("kw.startHook(); hotkey('KeyA', { ctrl: true }, 'ctrl+A')");
+    await worker.terminate();
+    // Its callback handle is gone; a new one may take its place.
+    kw.registerCallback({ key: 'KeyB', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => fired.push('main:B') });
+    for (let i = 0; i < 3; i++) await keys.press(X.ControlL, X.A);
+    await keys.press(X.B);
+    result(await settle(kw, keys, ['main']));
+    kw.unregisterAllCallbacks();
+    await keys.close();
+  `);
+  assert.deepEqual(firings, ['main:B']);
+});
+
+test('Workers fire only their own hotkeys; unregisterAllCallbacks in one leaves the others\'', async () => {
+  const { first, second } = await runChild(`
+    const kw = require(packageDir);
+    const keys = new KeyInjector(process.env.DISPLAY);
+    kw.startHook();
+    kw.registerCallback({ key: 'KeyC', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => fired.push('main:C') });
+    const w1 = new ScriptWorker('W1');
+    const w2 = new ScriptWorker('W2');
+    await w1.run("kw.startHook(); hotkey('KeyA', {}, 'A')");
+    await w2.run("kw.startHook(); hotkey('KeyB', {}, 'B')");
+    const pressAll = async () => { for (const key of [X.A, X.B, X.C]) await keys.press(key); };
+    await pressAll();
+    const first = await settle(kw, keys, ['main', w1, w2]);
+    await w1.run('kw.unregisterAllCallbacks()');
+    await pressAll();
+    const second = (await settle(kw, keys, ['main', w1, w2])).slice(first.length);
+    result({ first: first.sort(), second: second.sort() });
+    await w1.terminate();
+    await w2.terminate();
+    kw.unregisterAllCallbacks();
+    await keys.close();
+  `);
+  assert.deepEqual(first, ['W1:A', 'W2:B', 'main:C']);
+  assert.deepEqual(second, ['W2:B', 'main:C']);
+});
+
+test('the hook runs while any environment that loaded the addon lives, and stops with the last', async () => {
+  // The main thread never loads the addon here.
+  const threads = await runChild(`
+    const w1 = new ScriptWorker('W1');
+    const w2 = new ScriptWorker('W2');
+    await w1.run('kw.startHook()');
+    await w2.run('kw.startHook()');
+    const running = hookThreads();
+    await w1.terminate();
+    const afterFirst = hookThreads();
+    await w2.terminate();
+    result({ running, afterFirst, afterLast: hookThreads() });
+  `);
+  assert.deepEqual(threads, { running: 1, afterFirst: 1, afterLast: 0 });
+});
+
+test('startHook and stopHook from two Workers at once neither deadlock nor make a second hook thread', async () => {
+  const { most, firings } = await runChild(`
+    let most = 0;
+    const sampler = setInterval(() => { most = Math.max(most, hookThreads()); }, 1);
+    const workers = [new ScriptWorker('W1'), new ScriptWorker('W2')];
+    await Promise.all(workers.map((w) => w.run('for (let i = 0; i < 100; i++) { kw.startHook(); kw.stopHook(); }')));
+    clearInterval(sampler);
+    await Promise.all(workers.map((w) => w.terminate()));
+    // The hook still starts and fires afterwards.
+    const kw = require(packageDir);
+    const keys = new KeyInjector(process.env.DISPLAY);
+    kw.startHook();
+    kw.registerCallback({ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => fired.push('main:A') });
+    await keys.press(X.A);
+    result({ most, firings: await settle(kw, keys, ['main']) });
+    kw.unregisterAllCallbacks();
+    await keys.close();
+  `);
+  assert.ok(most <= 1, `${most} hook threads at once`);
+  assert.deepEqual(firings, ['main:A']);
+});
+
+test('Workers terminated while their require() of the addon runs leave the process running', async () => {
+  const alive = await runChild(`
+    // Terminated at a spread of moments around the load.
+    for (let i = 0; i < 40; i++) {
+      const worker = new Worker('require(' + JSON.stringify(packageDir) + ')', { eval: true });
+      const exited = new Promise((resolve) => worker.once('exit', resolve));
+      worker.once('online', () => {
+        const until = process.hrtime.bigint() + BigInt(i % 20) * 100000n;
+        while (process.hrtime.bigint() < until);
+        worker.terminate();
+      });
+      await exited;
+    }
+    const kw = require(packageDir);
+    kw.startHook();
+    result(hookThreads());
+  `);
+  assert.equal(alive, 1);
+});
+
+// Under AddressSanitizer (the addon's sanitizer run) RSS mostly shows the
+// sanitizer's own bookkeeping; that run checks memory its own way.
+const underAddressSanitizer = /libasan/.test(process.env.LD_PRELOAD || '');
+
+test('start/stop cycles keep memory bounded', { skip: underAddressSanitizer && 'RSS says little under AddressSanitizer' }, async () => {
+  // RSS over four windows of 75 cycles each. A leak grows every window (the
+  // unpatched libuiohook kept about 14 KiB a cycle: over 1 MiB a window);
+  // the allocator's occasional one-off growth shows in one window at most.
+  const { threads, windowsKiB } = await runChild(`
+    const kw = require(packageDir);
+    const cycles = (count) => { for (let i = 0; i < count; i++) { kw.startHook(); kw.stopHook(); } };
+    cycles(50);
+    const windowsKiB = [];
+    for (let window = 0; window < 4; window++) {
+      const before = process.memoryUsage.rss();
+      cycles(75);
+      windowsKiB.push(Math.round((process.memoryUsage.rss() - before) / 1024));
+    }
+    kw.startHook();
+    result({ threads: hookThreads(), windowsKiB });
+  `);
+  assert.equal(threads, 1, 'the hook starts on the display');
+  assert.ok(Math.min(...windowsKiB) < 256, `RSS growth per 75 cycles (KiB): ${windowsKiB}`);
+});
+
+// The X server goes away, with the hook running or not; the script then
+// ends normally, with status 0.
+for (const { name, startsHook } of [
+  { name: 'while the hook runs: the hook ends as a failed one, and the process lives', startsHook: true },
+  { name: 'while no hook runs: the script still ends normally', startsHook: false },
+]) {
+  test(`the X server going away ${name}`, async () => {
+    const ownServer = await startVirtualDisplay();
+    const run = startChild(`
+      const kw = require(packageDir);
+      const startsHook = ${startsHook};
+      if (startsHook) {
+        kw.startHook();
+        kw.registerCallback({ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown', callback: () => {} });
+      }
+      console.log('ready ' + hookThreads());
+      await new Promise((resolve) => process.stdin.once('data', resolve));
+      process.stdin.pause();
+      const outcome = {};
+      if (startsHook) {
+        await until(() => hookThreads() === 0, 'the hook thread ending');
+        kw.stopHook();
+        kw.startHook(); // no server: fails
+        outcome.afterRestart = hookThreads();
+        kw.unregisterAllCallbacks();
+      }
+      result(outcome);
+    `, ownServer.display);
+    assert.equal(await run.line('ready'), `ready ${startsHook ? 1 : 0}`);
+    await ownServer.stop();
+    run.child.stdin.end('gone\n');
+    assert.deepEqual(await run.result(), startsHook ? { afterRestart: 0 } : {});
+  });
+}
