@@ -8,12 +8,16 @@
 #include <TargetConditionals.h>
 #include <os/availability.h>
 #include <objc/objc.h>
+#include <objc/NSObjCRuntime.h>
 
-typedef long NSInteger;
-typedef unsigned long NSUInteger;
-#define NSIntegerMax LONG_MAX
-#define NSIntegerMin LONG_MIN
-#define NSUIntegerMax ULONG_MAX
+#define NS_RETURNS_RETAINED __attribute__((ns_returns_retained))
+#define NS_RETURNS_NOT_RETAINED __attribute__((ns_returns_not_retained))
+#define NS_RETURNS_INNER_POINTER __attribute__((objc_returns_inner_pointer))
+#define NS_REQUIRES_SUPER __attribute__((objc_requires_super))
+#define NS_UNAVAILABLE __attribute__((unavailable))
+#define NS_AUTOMATED_REFCOUNT_UNAVAILABLE __attribute__((unavailable("not available in automatic reference counting mode")))
+
+typedef struct _NSZone NSZone;
 
 typedef double NSTimeInterval;
 

@@ -8,3 +8,5 @@
 #include <CoreGraphics/CGImage.h>
 #include <CoreGraphics/CGContext.h>
 #include <CoreGraphics/CGBitmapContext.h>
+#include <CoreGraphics/CGDirectDisplay.h>
+#include <CoreGraphics/CGEvent.h>

@@ -30,6 +30,10 @@ CF_EXPORT const char * _Nullable CFStringGetCStringPtr(CFStringRef theString, CF
 CF_EXPORT CFIndex CFStringGetBytes(CFStringRef theString, CFRange range, CFStringEncoding encoding, UInt8 lossByte, Boolean isExternalRepresentation, UInt8 * _Nullable buffer, CFIndex maxBufLen, CFIndex * _Nullable usedBufLen);
 CF_EXPORT CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding);
 CF_EXPORT CFComparisonResult CFStringCompare(CFStringRef theString1, CFStringRef theString2, CFOptionFlags compareOptions);
+CF_EXPORT CFMutableStringRef _Nullable CFStringCreateMutableWithExternalCharactersNoCopy(
+    CFAllocatorRef _Nullable alloc, UniChar *_Nullable chars, CFIndex numChars, CFIndex capacity,
+    CFAllocatorRef _Nullable externalCharactersAllocator);
+CF_EXPORT void CFStringUppercase(CFMutableStringRef theString, const struct __CFLocale *_Nullable locale);
 
 CF_IMPLICIT_BRIDGING_DISABLED
 CF_ASSUME_NONNULL_END
