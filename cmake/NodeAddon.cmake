@@ -1,22 +1,42 @@
 # add_node_addon(<target> SOURCES <files...> [OUTPUT_DIRECTORY <dir>]
 #                [EXPORTED_SYMBOLS <extra symbols...>])
 #
-# A Node-API addon: a MODULE library named <target>.node, built for Node-API
-# version 4 against the installed Node's headers and node-addon-api from
-# npm (both as SYSTEM includes). Only symbols marked for export are visible.
-# CTest entries check with `nm -D` that the built file exports the two
-# registration entry points and any EXPORTED_SYMBOLS named, and that the
-# declared Node-API version is 4.
+# A Node-API addon named <target>.node, built for Node-API version 4 against
+# the headers of the Node that runs here and node-addon-api from npm (both
+# as SYSTEM includes). It is a shared library (Node loads it with dlopen,
+# and other binaries can link it): no SONAME on ELF systems, the install
+# name @rpath/<target>.node on Apple platforms.
+#
+# The addon exports the two registration entry points and the
+# EXPORTED_SYMBOLS named, and nothing else: its own code and every static
+# library linked into it are hidden (an exported-symbols list on Apple
+# platforms, a version script elsewhere). CTest entries check with `nm -D`
+# that the built file exports exactly those, and that the declared Node-API
+# version is 4.
 
+# Node's headers: those of the `node` found on the PATH (its installation
+# prefix's include/node, whichever way Node was installed: Debian, the
+# official tarball, Homebrew, nvm), else the usual system folders.
+find_program(NODE_EXECUTABLE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(_node_include_hint)
+execute_process(COMMAND ${NODE_EXECUTABLE} -p "process.execPath"
+  OUTPUT_VARIABLE _node_path OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE _node_status ERROR_QUIET)
+if(_node_status EQUAL 0 AND _node_path)
+  file(REAL_PATH "${_node_path}" _node_path)
+  get_filename_component(_node_prefix "${_node_path}" DIRECTORY)
+  get_filename_component(_node_prefix "${_node_prefix}" DIRECTORY)
+  set(_node_include_hint "${_node_prefix}/include/node")
+endif()
 find_path(NODE_API_INCLUDE_DIR node_api.h
-  PATHS /usr/include/node /usr/local/include/node
+  HINTS ${_node_include_hint}
+  PATHS /usr/include/node /usr/local/include/node /opt/homebrew/include/node
+  NO_CMAKE_FIND_ROOT_PATH
   DOC "Headers of the installed Node (node_api.h)")
 find_path(NODE_ADDON_API_DIR napi.h
   PATHS ${CMAKE_SOURCE_DIR}/node_modules/node-addon-api
   NO_DEFAULT_PATH
   DOC "node-addon-api from npm (run npm ci)")
-
-find_program(NODE_EXECUTABLE node REQUIRED)
 
 # A small module that reads another addon's declared Node-API version from
 # inside Node, where the addon's Node-API symbols resolve as in a real load.
@@ -38,14 +58,39 @@ function(add_node_addon target)
   if(NOT NODE_ADDON_API_DIR)
     message(FATAL_ERROR "node-addon-api not found under node_modules: run npm ci")
   endif()
-  add_library(${target} MODULE ${A_SOURCES})
+  add_library(${target} SHARED ${A_SOURCES})
+  if(APPLE)
+    set_target_properties(${target} PROPERTIES
+      INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON)
+  else()
+    set_target_properties(${target} PROPERTIES NO_SONAME ON)
+  endif()
   project_warnings(${target})
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     SUFFIX ".node"
     C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden
+    OBJC_VISIBILITY_PRESET hidden
+    OBJCXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+
+  # Exactly the entry points are exported, whatever the linked libraries
+  # would make visible.
+  set(_exports napi_register_module_v1 node_api_module_get_api_version_v1 ${A_EXPORTED_SYMBOLS})
+  if(APPLE)
+    set(_exports_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.exported-symbols)
+    list(TRANSFORM _exports PREPEND "_" OUTPUT_VARIABLE _apple_exports)
+    list(JOIN _apple_exports "\n" _list)
+    file(CONFIGURE OUTPUT ${_exports_file} CONTENT "${_list}\n" @ONLY)
+    target_link_options(${target} PRIVATE "LINKER:-exported_symbols_list,${_exports_file}")
+  else()
+    set(_exports_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.version-script)
+    list(JOIN _exports ";\n    " _list)
+    file(CONFIGURE OUTPUT ${_exports_file} CONTENT "{\n  global:\n    ${_list};\n  local: *;\n};\n" @ONLY)
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${_exports_file}")
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_exports_file})
   if(A_OUTPUT_DIRECTORY)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${A_OUTPUT_DIRECTORY})
   endif()
@@ -56,11 +101,11 @@ function(add_node_addon target)
                              NAPI_CPP_EXCEPTIONS)
   if(APPLE)
     # Node-API symbols come from the process that loads the addon.
-    target_link_options(${target} PRIVATE -undefined dynamic_lookup)
+    target_link_options(${target} PRIVATE "LINKER:-undefined,dynamic_lookup")
+    sign_macos_code(${target})
   else()
     add_test(NAME ${target}.exports
-      COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-addon-exports.sh $<TARGET_FILE:${target}>
-              napi_register_module_v1 node_api_module_get_api_version_v1 ${A_EXPORTED_SYMBOLS})
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-addon-exports.sh $<TARGET_FILE:${target}> ${_exports})
     set_tests_properties(${target}.exports PROPERTIES LABELS "addon")
     add_test(NAME ${target}.api-version
       COMMAND ${NODE_EXECUTABLE} -e "process.stdout.write('declared version ' + require(process.argv[1]).apiVersionOf(process.argv[2]) + ';')"

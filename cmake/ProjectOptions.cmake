@@ -1,12 +1,32 @@
 # Warnings and sanitizers for the project's own targets.
 #
 # project_warnings(<target>) turns on -Wall -Wextra -Werror for one of our
-# targets. Dependencies are built without it and their headers are included
-# as SYSTEM, so their warnings never fail the build.
+# targets, Objective-C and Objective-C++ sources included. Dependencies are
+# built without it and their headers are included as SYSTEM, so their
+# warnings never fail the build.
+#
+# installer_deployment_target(<target>) builds one target for the
+# installer's minimum macOS (it starts on older systems than the rest and
+# refuses them at run time). Nothing elsewhere.
 
 function(project_warnings target)
   target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Werror>)
+    $<$<COMPILE_LANGUAGE:C,CXX,OBJC,OBJCXX>:-Wall -Wextra -Werror>)
+endfunction()
+
+set(INSTALLER_DEPLOYMENT_TARGET "11.0" CACHE STRING
+    "Minimum macOS version of lensbridge-setup and the libraries it links (Apple builds)")
+
+function(installer_deployment_target target)
+  if(APPLE)
+    # Comes after the global -mmacosx-version-min on the command lines, so
+    # it wins, for compiling and for the Mach-O build-version load command.
+    target_compile_options(${target} PRIVATE -mmacosx-version-min=${INSTALLER_DEPLOYMENT_TARGET})
+    get_target_property(_type ${target} TYPE)
+    if(NOT _type STREQUAL "STATIC_LIBRARY")
+      target_link_options(${target} PRIVATE -mmacosx-version-min=${INSTALLER_DEPLOYMENT_TARGET})
+    endif()
+  endif()
 endfunction()
 
 if(SANITIZE STREQUAL "address")

@@ -1,6 +1,7 @@
 #!/bin/bash
-# check-addon-exports.sh FILE SYMBOL... : every SYMBOL is a defined dynamic
-# symbol of FILE (as `nm -D --defined-only` lists it).
+# check-addon-exports.sh FILE SYMBOL... : FILE's defined dynamic symbols (as
+# `nm -D --defined-only` lists them) are exactly the SYMBOLs: each of them
+# is exported, and nothing else is.
 set -u
 file=$1; shift
 if [[ ! -f $file ]]; then echo "no such file: $file"; exit 1; fi
@@ -13,4 +14,10 @@ for sym in "$@"; do
     echo "missing export: $sym in $file"; status=1
   fi
 done
+while read -r sym; do
+  [[ -z $sym ]] && continue
+  if ! printf '%s\n' "$@" | grep -qx -- "$sym"; then
+    echo "unexpected export: $sym in $file"; status=1
+  fi
+done <<<"$defined"
 exit $status

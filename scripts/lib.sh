@@ -32,18 +32,42 @@ install_debian_packages() {
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The headers of the Node on the PATH: its installation prefix's
+# include/node (Debian, NodeSource, the official tarball, nvm, Homebrew all
+# put them there). The build looks in the same place.
+node_include_dir() {
+  local node
+  node=$(command -v node) || return 1
+  node=$(readlink -f "$node")
+  printf '%s/include/node\n' "$(dirname "$(dirname "$node")")"
+}
+
 install_apt_packages() {
   local wanted=() pkg
   for pkg in $(wanted_apt_packages); do
-    # The machine may carry Node from another source than Debian; keep it.
-    if [[ $pkg == nodejs || $pkg == npm ]] && command -v node >/dev/null && command -v npm >/dev/null; then
+    # The machine may carry Node from another source than Debian, possibly
+    # newer: keep it, and never install Debian's nodejs (npm depends on it)
+    # over it.
+    if [[ $pkg == nodejs ]] && command -v node >/dev/null; then
       continue
+    fi
+    if [[ $pkg == npm ]] && command -v npm >/dev/null; then
+      continue
+    fi
+    if [[ $pkg == npm ]] && command -v node >/dev/null; then
+      echo "error: node is installed ($(command -v node)) but npm is not; install the npm of that Node" >&2
+      return 1
     fi
     wanted+=("$pkg")
   done
   install_debian_packages "${wanted[@]}"
-  if [[ ! -f /usr/include/node/node_api.h && ! -f /usr/local/include/node/node_api.h ]]; then
-    # Debian's own nodejs keeps its headers in libnode-dev.
+  local headers
+  headers=$(node_include_dir)
+  if [[ ! -f $headers/node_api.h ]]; then
+    # Debian's own nodejs keeps its headers in libnode-dev; for a Node
+    # installed without headers these (Node-API is stable) are the fallback
+    # the build finds in /usr/include/node.
+    log "no Node headers in $headers"
     install_debian_packages libnode-dev
   fi
 }

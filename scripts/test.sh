@@ -5,7 +5,11 @@
 #   3. the ThreadSanitizer build: C++ unit tests;
 #   4. the addons' and tools' script tests (Node's test runner) against the
 #      normal build;
-#   5. the addons' script tests once more, against the addons built with
+#   5. the macOS cross-build (scripts/cross-build-macos.sh: every Apple target
+#      compiled and linked to Mach-O for arm64 and x86_64 with Zig, products
+#      left in build-macos/), the inspection of its products, and the faults
+#      planted to show the cross-build catches them;
+#   6. the addons' script tests once more, against the addons built with
 #      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan-addons/) and
 #      run by the normal Node with the ASan runtime preloaded, so that a use
 #      after free or an overflow in the binding layer fails the run.
@@ -35,6 +39,14 @@ run_step() {
   step_results+=("$rc")
 }
 
+timed() {
+  local start=$SECONDS rc
+  "$@"
+  rc=$?
+  echo "($((SECONDS - start)) s)"
+  return $rc
+}
+
 ctest_in() {
   local dir=$1; shift
   (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$JOBS" "$@")
@@ -44,6 +56,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
+# First, so that the syntax check of the normal build finds the Zig it
+# installs (it compiles portable files' Apple lines with it).
+run_step "macOS cross-build (arm64, x86_64)" timed bash scripts/cross-build-macos.sh
+run_step "macOS products inspection" timed python3 platform/macos-decls/check-macos-products.py --build-dir "$ROOT/build-macos"
 run_step "unit tests (normal build)" ctest_in "$BUILD_DIR"
 run_step "unit tests (ASan+UBSan build)" ctest_in "$ROOT/build-asan" -L unit
 run_step "unit tests (TSan build)" ctest_in "$ROOT/build-tsan" -L unit
@@ -56,6 +72,8 @@ if ((${#node_tests[@]})); then
   grep -E '^# (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms)' "$BUILD_DIR/node-tests.tap" || true
 fi
 
+run_step "macOS cross-build planted faults" timed python3 platform/macos-decls/test/cross-build-faults.py
+
 # Node itself is not sanitized: the ASan runtime is preloaded so that it is
 # in place before the sanitized addons load (child processes the tests start
 # inherit it). Leak detection is off in this step: LeakSanitizer does not scan
@@ -64,7 +82,9 @@ fi
 # among them), and suppressions cannot tell those apart from ours, since
 # every addon call runs under the same Node frames. The addons' native cores
 # are leak-checked by the unit tests of step 2.
-mapfile -t addon_tests < <(find "$ROOT/addons" -path '*/node_modules' -prune \
+# Each addon's own tests (addons/<name>/test/), not the packing tests of
+# addons/test/, which load the addons from packed copies.
+mapfile -t addon_tests < <(find "$ROOT/addons" \( -path '*/node_modules' -o -path "$ROOT/addons/test" \) -prune \
                            -o -path '*/test/*' \( -name '*.test.js' -o -name '*.test.mjs' \) -print | sort)
 if ((${#addon_tests[@]})); then
   run_step "addon script tests (ASan+UBSan addons)" env \

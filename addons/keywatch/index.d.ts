@@ -27,12 +27,15 @@ export function startHook(): undefined;
 export function stopHook(): undefined;
 /**
  * Registers a hotkey. Key names resolve once the hook has been started.
- * Returns false (and prints a line) for an unknown key name or event type.
+ * Returns false (and prints a line) for an unknown key name (the modifier
+ * names "Control", "Command", "CommandOrControl", "Alt" and "Shift" count as
+ * unknown: modifiers go in `modifiers`) or event type.
  */
 export function registerCallback(hotkey: Hotkey): boolean;
 /**
  * Removes every key-down hotkey on the key or, if there is none, every
- * key-up hotkey on it. Returns false (and prints a line) for an unknown key.
+ * key-up hotkey on it. Returns undefined, or false (and prints a line) for
+ * an unknown key.
  */
 export function unregisterCallback(hotkey: Pick<Hotkey, 'key'>): undefined | false;
 /** Removes every hotkey registered from this script environment (thread). */

@@ -1,8 +1,6 @@
 'use strict';
-// Loads the built addon from the build tree (VANTORA_BUILD_DIR, default
-// <repo>/build). The addon sits in a folder of its own, beside the
-// libuiohook it loads.
-const path = require('path');
-
-const buildDir = process.env.VANTORA_BUILD_DIR || path.join(__dirname, '..', '..', 'build');
-module.exports = require(path.join(buildDir, 'addons', 'keywatch', 'keywatch', 'keywatch.node'));
+// The keywatch binary for this platform and architecture: from the package's
+// prebuilds/ folder, else from the repository's build tree (VANTORA_BUILD_DIR,
+// default <repo>/build). keywatch.node finds the libuiohook beside it through
+// its run path ($ORIGIN, @loader_path on macOS).
+module.exports = require('./load-binary.js')(__dirname, 'keywatch', 'addons/keywatch/keywatch');

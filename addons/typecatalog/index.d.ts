@@ -38,12 +38,12 @@ export function getAvailableFonts(callback: (fonts: FontDescriptor[]) => void): 
 export function getAvailableFontsSync(): FontDescriptor[];
 
 /** Close matches (less than one weight step off, same width and italic state), best first. */
-export function findFonts(request: object): FontDescriptor[];
-export function findFontsSync(request: object): FontDescriptor[];
+export function findFonts(request: FontRequest): FontDescriptor[];
+export function findFontsSync(request: FontRequest): FontDescriptor[];
 
 /** The best match, or an empty object when nothing matches at all. */
-export function findFont(request: object): FontDescriptor | Record<string, never>;
-export function findFontSync(request: object): FontDescriptor | Record<string, never>;
+export function findFont(request: FontRequest): FontDescriptor | Record<string, never>;
+export function findFontSync(request: FontRequest): FontDescriptor | Record<string, never>;
 
 /** The face the platform draws `text` with when asked for the font `postscriptName`. */
 export function substituteFont(postscriptName: string, text: string): FontDescriptor | Record<string, never>;

@@ -1,7 +1,5 @@
 'use strict';
-// Loads the built module from the build tree (VANTORA_BUILD_DIR, default
-// <repo>/build).
-const path = require('path');
-
-const buildDir = process.env.VANTORA_BUILD_DIR || path.join(__dirname, '..', '..', 'build');
-module.exports = require(path.join(buildDir, 'addons', 'typecatalog', 'typecatalog.node'));
+// The typecatalog binary for this platform and architecture: from the package's
+// prebuilds/ folder, else from the repository's build tree (VANTORA_BUILD_DIR,
+// default <repo>/build).
+module.exports = require('./load-binary.js')(__dirname, 'typecatalog', 'addons/typecatalog');

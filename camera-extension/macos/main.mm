@@ -5,6 +5,7 @@
 #import <CoreFoundation/CoreFoundation.h>
 #import <Foundation/Foundation.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "platform/camera/macos/ApplePlatform.h"
@@ -29,5 +30,9 @@ int main(int argc, const char* argv[]) {
     providerSource = lensbridge::startUp(apple.platform(), configuration);
   }
   CFRunLoopRun();
-  return 0;
+  // The run loop does not return in normal operation. If it does, the
+  // camera's queues, timers and replies may still be running: end the
+  // process here, without static destructors tearing the platform down
+  // under them.
+  std::_Exit(0);
 }

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "text/decimal_number.h"
+
 namespace lensbridge::sim {
 namespace {
 
@@ -23,10 +25,10 @@ constexpr VerbInfo kVerbs[] = {
 // A finite, non-negative decimal number written in full (no hex, no inf).
 bool parseSeconds(const std::string& word, double& out) {
   if (word.empty() || word.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
-  const char* first = word.data();
-  const char* last = first + word.size();
-  auto [end, error] = std::from_chars(first, last, out);
-  return error == std::errc() && end == last && std::isfinite(out) && out >= 0;
+  const auto value = text::parseDecimalNumber(word);
+  if (!value || !std::isfinite(*value) || *value < 0) return false;
+  out = *value;
+  return true;
 }
 
 // Events run within a day of the start; anything later is a typo, and the

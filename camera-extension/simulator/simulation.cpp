@@ -1,7 +1,5 @@
 #include "simulation.h"
 
-#include <time.h>
-
 #include <cmath>
 #include <cstdio>
 
@@ -16,12 +14,7 @@ namespace lensbridge::sim {
 namespace {
 
 using camera::standin::hostTimeNanoseconds;
-
-void sleepUntil(uint64_t hostNs) {
-  timespec until{static_cast<time_t>(hostNs / 1'000'000'000u), static_cast<long>(hostNs % 1'000'000'000u)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
-  }
-}
+using camera::standin::sleepUntilHostTime;
 
 const char* keyName(camera::PropertyKey key) {
   using camera::PropertyKey;
@@ -104,7 +97,7 @@ void Simulation::startCamera() {
 int Simulation::run(const std::vector<ScriptEvent>& events) {
   startCamera();
   for (const auto& event : events) {
-    sleepUntil(startNs_ + static_cast<uint64_t>(event.time * 1e9));
+    sleepUntilHostTime(startNs_ + static_cast<uint64_t>(event.time * 1e9));
     const uint64_t begun = hostTimeNanoseconds();
     if (event.verb != Verb::end) play(event);
     // Said once the event has taken effect ("t"), with when it began.

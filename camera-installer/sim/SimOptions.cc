@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/decimal_number.h"
+
 namespace {
 
 using sysext::sim::ApprovalAnswer;
@@ -67,7 +69,7 @@ ScriptedAnswer parseAnswer(std::string_view text) {
   std::string_view rest = text;
   const auto delayText = takeField(rest);
   if (!delayText) throw malformed("wants DELAY:KIND[:ARG...]");
-  const auto delay = parseWhole<double>(*delayText);
+  const auto delay = text::parseDecimalNumber(*delayText);
   if (!delay || !std::isfinite(*delay) || *delay < 0) throw malformed("DELAY must be a number of seconds, 0 or more");
 
   std::string_view kind = rest;

@@ -28,7 +28,13 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const scriptDir = path.dirname(fileURLToPath(import.meta.url));
+// What Zig brings for a Mac target (C library, dispatch, objc, os), for this
+// Linux-target check.
 const standInRoot = path.join(scriptDir, 'include');
+// The stand-in SDK the cross-build uses too: framework headers, os/log.h.
+const sdkRoot = path.join(scriptDir, 'SDK');
+const sdkInclude = path.join(sdkRoot, 'usr', 'include');
+const sdkFrameworks = path.join(sdkRoot, 'System', 'Library', 'Frameworks');
 
 const SOURCE_EXTENSIONS = new Set(['.mm', '.m', '.c', '.cc', '.cpp', '.cxx']);
 const OBJC_EXTENSIONS = new Set(['.mm', '.m']);
@@ -36,7 +42,7 @@ const OBJC_EXTENSIONS = new Set(['.mm', '.m']);
 const APPLE_NAME = /macos|apple|darwin/i;
 // Folders never searched: dependencies, build trees, version control.
 const SKIPPED_DIR_NAMES = new Set([
-  '.git', 'node_modules', 'third_party', 'third-party', 'thirdparty', 'vendor', 'external', 'deps',
+  '.git', '.tools', 'node_modules', 'third_party', 'third-party', 'thirdparty', 'vendor', 'external', 'deps',
 ]);
 const APPLE_LINES = /^\s*#\s*(if|ifdef|elif)\b.*\b__APPLE__\b/m;
 
@@ -93,7 +99,8 @@ function isBuildDirName(name) {
 // fixtures of its own tests.
 function isExcludedDir(relative) {
   const normalized = relative.split(path.sep).join('/');
-  return normalized === 'platform/macos-decls/include' || normalized === 'platform/macos-decls/test';
+  return normalized === 'platform/macos-decls/include' || normalized === 'platform/macos-decls/test' ||
+    normalized === 'platform/macos-decls/SDK';
 }
 
 // Folders the search descends into.
@@ -351,7 +358,32 @@ function languageFlags(file) {
   }
 }
 
+// The cross-build's compiler (Zig's clang for arm64 macOS 13 over the real
+// C library headers of a Mac and LLVM's libc++), once scripts/cross-build-macos.sh
+// has installed Zig: portable files' Apple lines are compiled with it, since
+// they call the Mac's C library (glibc has other signatures).
+const zigCxx = path.join(scriptDir, '..', '..', 'cmake', 'toolchains', 'zig-macos', 'zig-c++');
+const zigInstalled = path.join(scriptDir, '..', '..', '.tools', 'zig', 'ziglang', 'zig');
+
+export function usesAppleCompiler(source) {
+  return source.kind === 'lines' && fs.existsSync(zigInstalled);
+}
+
+export function compilerFor(source, options) {
+  return usesAppleCompiler(source) ? zigCxx : options.clang;
+}
+
 export function compileArguments(source, options, commands) {
+  if (usesAppleCompiler(source)) {
+    return [
+      '-arch', 'arm64', '-c', '-o', '/dev/null',
+      ...languageFlags(source.file),
+      '-Wall', '-Wextra', '-Werror', '-fno-color-diagnostics', '-fdiagnostics-absolute-paths',
+      ...options.isystem.flatMap((dir) => ['-isystem', dir]),
+      ...projectFlagsFor(source.file, options.sourceRoot, commands),
+      source.file,
+    ];
+  }
   return [
     '-fsyntax-only',
     ...languageFlags(source.file),
@@ -367,6 +399,8 @@ export function compileArguments(source, options, commands) {
     '-fno-color-diagnostics',
     '-fdiagnostics-absolute-paths',
     '-isystem', standInRoot,
+    '-isystem', sdkInclude,
+    '-iframework', sdkFrameworks,
     ...options.isystem.flatMap((dir) => ['-isystem', dir]),
     ...projectFlagsFor(source.file, options.sourceRoot, commands),
     source.file,
@@ -422,7 +456,7 @@ async function main() {
   if (options.list) {
     for (const source of sources) {
       console.log(`${source.kind}\t${path.relative(options.sourceRoot, source.file)}`);
-      console.log(`\t${options.clang} ${compileArguments(source, options, commands).join(' ')}`);
+      console.log(`\t${compilerFor(source, options)} ${compileArguments(source, options, commands).join(' ')}`);
     }
     return 0;
   }
@@ -435,7 +469,7 @@ async function main() {
 
   const jobs = Math.max(1, Math.min(options.jobs, os.availableParallelism?.() ?? os.cpus().length));
   const results = await runPool(sources, jobs, async (source) => {
-    const result = await run(options.clang, compileArguments(source, options, commands), options.sourceRoot);
+    const result = await run(compilerFor(source, options), compileArguments(source, options, commands), options.sourceRoot);
     return { ...source, ...result };
   });
 

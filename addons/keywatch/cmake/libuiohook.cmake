@@ -36,11 +36,18 @@ set_target_properties(uiohook PROPERTIES
 if(APPLE)
   target_include_directories(uiohook SYSTEM PRIVATE ${_uiohook_src}/darwin)
   target_compile_definitions(uiohook PRIVATE USE_APPLICATION_SERVICES USE_IOKIT USE_OBJC)
+  # USE_OBJC: the darwin backend looks up NSAutoreleasePool (Foundation) and
+  # NSEvent (AppKit) by name through the Objective-C runtime; in a process
+  # that has not loaded those frameworks the lookups find nothing, so the
+  # library links them itself.
   target_link_libraries(uiohook PRIVATE
     "-framework ApplicationServices" "-framework Carbon" "-framework IOKit"
-    "-framework CoreFoundation" objc)
+    "-framework CoreFoundation" "-framework Foundation" "-framework AppKit" objc)
+  # Found by keywatch.node through its @loader_path run path.
   set_target_properties(uiohook PROPERTIES
-    INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON)
+    INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON
+    BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "@loader_path")
+  sign_macos_code(uiohook)
 else()
   find_package(X11 REQUIRED)
   if(NOT X11_Xtst_FOUND)

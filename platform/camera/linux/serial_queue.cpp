@@ -1,20 +1,18 @@
 #include "serial_queue.h"
 
-#include <pthread.h>
-#include <sys/prctl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "current_thread.h"
 #include "host_clock.h"
 
 namespace camera::standin {
 namespace {
 
 std::chrono::steady_clock::time_point steadyAt(std::uint64_t hostNs) {
-  // The host clock and steady_clock are both CLOCK_MONOTONIC.
+  // The host clock is the clock steady_clock reads.
   return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(hostNs));
 }
 
@@ -229,9 +227,9 @@ void SerialQueue::disarm(RepeatingTimer* timer) {
 }
 
 void SerialQueue::run() {
-  // Wake-ups as close to the deadline as the kernel allows.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  pthread_setname_np(pthread_self(), label_.substr(0, 15).c_str());
+  // Wake-ups as close to the deadline as the system allows.
+  requestPreciseWakeups();
+  nameCurrentThread(label_);
 
   std::unique_lock lock(mutex_);
   threadId_ = std::this_thread::get_id();

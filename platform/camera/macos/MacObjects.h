@@ -50,6 +50,9 @@ class MacVideoFormatDescription final : public camera::VideoFormatDescription {
   explicit MacVideoFormatDescription(CMVideoFormatDescriptionRef description)
       : description(description) {}
   ~MacVideoFormatDescription() override { CFRelease(description); }
+  // One owner per reference: a copy would release it twice.
+  MacVideoFormatDescription(const MacVideoFormatDescription&) = delete;
+  MacVideoFormatDescription& operator=(const MacVideoFormatDescription&) = delete;
   uint32_t mediaSubType() const override { return CMFormatDescriptionGetMediaSubType(description); }
   const CMVideoFormatDescriptionRef description;
 };
@@ -65,6 +68,9 @@ class MacPixelBuffer final : public camera::PixelBuffer {
   // Takes over one reference.
   explicit MacPixelBuffer(CVPixelBufferRef buffer) : buffer(buffer) {}
   ~MacPixelBuffer() override { CVPixelBufferRelease(buffer); }
+  // One owner per reference: a copy would release it twice.
+  MacPixelBuffer(const MacPixelBuffer&) = delete;
+  MacPixelBuffer& operator=(const MacPixelBuffer&) = delete;
   camera::PixelBufferStatus lockBaseAddress(uint64_t flags) override {
     return CVPixelBufferLockBaseAddress(buffer, static_cast<CVPixelBufferLockFlags>(flags));
   }
@@ -86,6 +92,9 @@ class MacPixelBufferPool final : public camera::PixelBufferPool {
   // Takes over one reference.
   explicit MacPixelBufferPool(CVPixelBufferPoolRef pool) : pool(pool) {}
   ~MacPixelBufferPool() override { CVPixelBufferPoolRelease(pool); }
+  // One owner per reference: a copy would release it twice.
+  MacPixelBufferPool(const MacPixelBufferPool&) = delete;
+  MacPixelBufferPool& operator=(const MacPixelBufferPool&) = delete;
   camera::PixelBufferResult createPixelBuffer(const camera::PixelBufferAuxAttributes& aux) override;
   const CVPixelBufferPoolRef pool;
 
@@ -102,6 +111,9 @@ class MacSampleBuffer final : public camera::SampleBuffer {
   // Takes over one reference.
   explicit MacSampleBuffer(CMSampleBufferRef buffer) : buffer(buffer) {}
   ~MacSampleBuffer() override { CFRelease(buffer); }
+  // One owner per reference: a copy would release it twice.
+  MacSampleBuffer(const MacSampleBuffer&) = delete;
+  MacSampleBuffer& operator=(const MacSampleBuffer&) = delete;
   camera::MediaTime presentationTimeStamp() const override {
     return fromCMTime(CMSampleBufferGetPresentationTimeStamp(buffer));
   }
@@ -167,6 +179,9 @@ class MacImage final : public camera::Image {
  public:
   explicit MacImage(NSImage* image);
   ~MacImage() override;
+  // One owner per reference: a copy would release them twice.
+  MacImage(const MacImage&) = delete;
+  MacImage& operator=(const MacImage&) = delete;
   bool drawToFill(const camera::PixelMemory& target) const override;
   NSImage* const image;
 

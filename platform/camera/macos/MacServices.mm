@@ -99,6 +99,12 @@ void MacLog::error(std::string_view message) {
   os_log_error(OS_LOG_DEFAULT, "%{public}s", line.c_str());
 }
 
-void MacFatalStop::stop(std::string_view message) { camera::writeFatalReportAndAbort(message); }
+void MacFatalStop::stop(std::string_view message) {
+  // A system extension's standard error goes nowhere: the unified log (at
+  // fault level) is where the report can be read.
+  const std::string line(message);
+  os_log_fault(OS_LOG_DEFAULT, "Fatal error: %{public}s", line.c_str());
+  camera::writeFatalReportAndAbort(message);
+}
 
 }  // namespace camera::macos

@@ -18,5 +18,7 @@ typedef int16_t OSErr;
 typedef uint32_t FourCharCode;
 typedef FourCharCode OSType;
 typedef uint16_t UniChar;
+typedef unsigned long UniCharCount;
+typedef UInt32 OptionBits;
 
 enum { noErr = 0 };

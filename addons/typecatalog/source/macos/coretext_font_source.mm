@@ -79,9 +79,15 @@ FaceTraits copyTraits(CTFontDescriptorRef face) {
   }
   if (const auto bits = static_cast<CFNumberRef>(
           CFDictionaryGetValue(dictionary.get(), kCTFontSymbolicTrait))) {
-    std::int32_t value = 0;
-    CFNumberGetValue(bits, kCFNumberSInt32Type, &value);
-    traits.symbolic = static_cast<std::uint32_t>(value);
+    // The trait bits are 32 unsigned bits with the font class in the top
+    // ones, and the number may hold them as a 64-bit value: a 32-bit signed
+    // read would clamp a class-coded value to INT32_MAX (reading as italic,
+    // monospace and more). Read all 64 bits and keep the low 32; a number
+    // that cannot be read adds no traits.
+    std::int64_t value = 0;
+    if (CFNumberGetValue(bits, kCFNumberSInt64Type, &value)) {
+      traits.symbolic = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value) & 0xFFFF'FFFFu);
+    }
   }
   return traits;
 }

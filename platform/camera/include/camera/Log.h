@@ -16,7 +16,8 @@ class FatalStop {
  public:
   virtual ~FatalStop() = default;
   // Writes `message` as the process's fatal-error report on standard error
-  // and ends the process at once, abnormally (abort), without clean-up.
+  // (and, where standard error is not kept, to the system's log as well) and
+  // ends the process at once, abnormally (abort), without clean-up.
   [[noreturn]] virtual void stop(std::string_view message) = 0;
 };
 

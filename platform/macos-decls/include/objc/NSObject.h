@@ -3,10 +3,9 @@
 #include <objc/objc.h>
 
 #if defined(__OBJC__)
-#include <Foundation/NSObjCRuntime.h>
+#include <objc/NSObjCRuntime.h>
 
 @class NSString, NSMethodSignature, NSInvocation;
-typedef struct _NSZone NSZone;
 
 @protocol NSObject
 - (BOOL)isEqual:(nullable id)object;
@@ -20,10 +19,10 @@ typedef struct _NSZone NSZone;
 - (BOOL)conformsToProtocol:(nonnull Protocol *)aProtocol;
 - (BOOL)respondsToSelector:(nonnull SEL)aSelector;
 - (nullable id)performSelector:(nonnull SEL)aSelector;
-- (nonnull instancetype)retain NS_AUTOMATED_REFCOUNT_UNAVAILABLE;
-- (oneway void)release NS_AUTOMATED_REFCOUNT_UNAVAILABLE;
-- (nonnull instancetype)autorelease NS_AUTOMATED_REFCOUNT_UNAVAILABLE;
-- (NSUInteger)retainCount NS_AUTOMATED_REFCOUNT_UNAVAILABLE;
+- (nonnull instancetype)retain OBJC_ARC_UNAVAILABLE;
+- (oneway void)release OBJC_ARC_UNAVAILABLE;
+- (nonnull instancetype)autorelease OBJC_ARC_UNAVAILABLE;
+- (NSUInteger)retainCount OBJC_ARC_UNAVAILABLE;
 @property (readonly, copy, nonnull) NSString *description;
 @optional
 @property (readonly, copy, nonnull) NSString *debugDescription;

@@ -24,13 +24,8 @@ typedef signed char BOOL;
 
 #define OBJC_EXPORT extern
 #define OBJC_ROOT_CLASS __attribute__((objc_root_class))
-#define NS_RETURNS_RETAINED __attribute__((ns_returns_retained))
-#define NS_RETURNS_NOT_RETAINED __attribute__((ns_returns_not_retained))
-#define NS_RETURNS_INNER_POINTER __attribute__((objc_returns_inner_pointer))
-#define NS_REQUIRES_SUPER __attribute__((objc_requires_super))
 #define NS_DESIGNATED_INITIALIZER __attribute__((objc_designated_initializer))
-#define NS_UNAVAILABLE __attribute__((unavailable))
-#define NS_AUTOMATED_REFCOUNT_UNAVAILABLE __attribute__((unavailable("not available in automatic reference counting mode")))
+#define OBJC_ARC_UNAVAILABLE __attribute__((unavailable("not available in automatic reference counting mode")))
 
 #if defined(__OBJC__)
 @class Protocol;

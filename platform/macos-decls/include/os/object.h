@@ -36,6 +36,15 @@
 #endif
 #endif
 
+#define OS_OBJECT_DECL(name) OS_OBJECT_DECL_BASE(name)
+#if OS_OBJECT_USE_OBJC
+#define OS_OBJECT_BRIDGE __bridge
+#else
+#define OS_OBJECT_BRIDGE
+#endif
+// A process-wide object of the library, as its handle type.
+#define OS_OBJECT_GLOBAL_OBJECT(type, object) ((OS_OBJECT_BRIDGE type)(void *)&(object))
+
 #define OS_NOTHROW __attribute__((__nothrow__))
 #define OS_WARN_RESULT __attribute__((__warn_unused_result__))
 #define OS_NOESCAPE __attribute__((__noescape__))

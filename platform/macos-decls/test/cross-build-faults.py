@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Planted faults the macOS cross-build must catch, each with the message
+that names it. Two kinds of case:
+
+- fixtures: a few lines compiled and linked with the cross-build's compiler
+  (cmake/toolchains/zig-macos/zig-cc) against the stand-in SDK;
+- tree edits: a copy of the repository with one edit, configured for arm64
+  with the Zig toolchain, one target built and the build's Objective-C
+  compile commands checked (check-macos-products.py --languages-only).
+
+    cross-build-faults.py [--only NAME]
+
+Prints one line per case; exits 1 when a fault goes unnoticed or is
+reported without its name.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+ZIG_CC = os.path.join(ROOT, 'cmake', 'toolchains', 'zig-macos', 'zig-cc')
+
+# name, source, language, link arguments, message that must appear
+FIXTURES = [
+    ('misspelt framework symbol fails at link time, naming it',
+     '#include <CoreFoundation/CoreFoundation.h>\n'
+     'extern void CFRelase(CFTypeRef cf);\n'
+     'int main(void) { CFRelase(kCFBooleanTrue); return 0; }\n',
+     'c', ['-framework', 'CoreFoundation'], r'undefined symbol: _CFRelase'),
+    ('missing framework link fails, naming the symbol',
+     '#include <CoreFoundation/CoreFoundation.h>\n'
+     'int main(void) { CFRelease(kCFBooleanTrue); return 0; }\n',
+     'c', [], r'undefined symbol: _CFRelease'),
+    ('Objective-C class of an unlinked framework fails, naming it',
+     '#import <Foundation/Foundation.h>\n'
+     '#import <SystemExtensions/SystemExtensions.h>\n'
+     'int main(void) { return [OSSystemExtensionManager sharedManager] != nil; }\n',
+     'objective-c', ['-framework', 'Foundation'], r'undefined symbol: _OBJC_CLASS_\$_OSSystemExtensionManager'),
+    ("Linux's prctl in Apple-built code fails",
+     '#include <sys/prctl.h>\nint main(void) { return prctl(15, "x"); }\n',
+     'c', [], r"'sys/prctl\.h' file not found"),
+    ("Linux's two-argument pthread_setname_np fails",
+     '#include <pthread.h>\nint main(void) { return pthread_setname_np(pthread_self(), "x"); }\n',
+     'c', [], r'too many arguments to function call.*|pthread_setname_np'),
+    ("Linux's clock_nanosleep fails",
+     '#include <time.h>\nint main(void) { struct timespec t = {0, 1}; return clock_nanosleep(CLOCK_MONOTONIC, 0, &t, 0); }\n',
+     'c', [], r"clock_nanosleep"),
+]
+
+# name, file, (old, new), target, message
+TREE_EDITS = [
+    ('MODULE faultguard is refused, naming MODULE',
+     'cmake/NodeAddon.cmake', ('add_library(${target} SHARED ${A_SOURCES})', 'add_library(${target} MODULE ${A_SOURCES})'),
+     'faultguard', r'CMake MODULE library'),
+    ('Objective-C++ enabled in a subfolder only fails',
+     'CMakeLists.txt', ('  enable_language(OBJC OBJCXX)\n', '\n'),
+     'lensbridge', r'FAILED Objective-C\(\+\+\) sources compiled as Objective-C\(\+\+\).*camera-extension/macos/main\.mm'),
+]
+
+
+def run(args, cwd=None):
+    result = subprocess.run(args, cwd=cwd, capture_output=True, text=True)
+    return result.returncode, result.stdout + result.stderr
+
+
+def fixture_case(name, source, language, link, expected, tmp):
+    suffix = {'c': '.c', 'objective-c': '.m'}[language]
+    path = os.path.join(tmp, 'fixture' + suffix)
+    with open(path, 'w') as out:
+        out.write(source)
+    status, output = run([ZIG_CC, '-arch', 'arm64', '-mmacosx-version-min=13.0', '-fobjc-arc',
+                          path, '-o', os.path.join(tmp, 'fixture')] + link)
+    return status != 0 and re.search(expected, output), output
+
+
+def copy_tree(tmp):
+    tree = os.path.join(tmp, 'tree')
+    ignore = shutil.ignore_patterns('.git', '.tools', 'node_modules', 'build', 'build-*')
+    shutil.copytree(ROOT, tree, ignore=ignore, symlinks=True)
+    os.symlink(os.path.join(ROOT, 'node_modules'), os.path.join(tree, 'node_modules'))
+    os.symlink(os.path.join(ROOT, '.tools'), os.path.join(tree, '.tools'))
+    return tree
+
+
+def tree_case(name, file, edit, target, expected, tmp):
+    tree = copy_tree(tmp)
+    path = os.path.join(tree, file)
+    with open(path) as f:
+        text = f.read()
+    if edit[0] not in text:
+        return False, '%s no longer contains %r: update this case' % (file, edit[0])
+    with open(path, 'w') as f:
+        f.write(text.replace(edit[0], edit[1]))
+    if file == 'CMakeLists.txt' and 'OBJCXX' in name:
+        # The fault as it was: the languages enabled by one subfolder.
+        sub = os.path.join(tree, 'platform', 'system-extensions', 'CMakeLists.txt')
+        with open(sub) as f:
+            text = f.read()
+        with open(sub, 'w') as f:
+            f.write('if(APPLE)\n  enable_language(OBJC OBJCXX)\nendif()\n' + text)
+    build = os.path.join(tmp, 'build')
+    status, output = run(['cmake', '-S', tree, '-B', build, '-G', 'Ninja',
+                          '-DCMAKE_TOOLCHAIN_FILE=' + os.path.join(tree, 'cmake', 'toolchains', 'zig-macos.cmake'),
+                          '-DMACOS_ARCH=arm64', '-DMACOS_SIGN=OFF', '-DCMAKE_EXPORT_COMPILE_COMMANDS=ON',
+                          '-DFREETYPE_LIBRARY=' + os.path.join(tree, 'platform', 'macos-decls', 'homebrew', 'lib',
+                                                               'libfreetype.tbd')])
+    if status == 0:
+        status, more = run(['cmake', '--build', build, '--target', target])
+        output += more
+    if status == 0:
+        status, more = run([sys.executable, os.path.join(ROOT, 'platform', 'macos-decls', 'check-macos-products.py'),
+                            '--languages-only', build])
+        output += more
+    return status != 0 and re.search(expected, output), output
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--only')
+    args = parser.parse_args()
+    missed = []
+    cases = [(fixture_case, case) for case in FIXTURES] + [(tree_case, case) for case in TREE_EDITS]
+    for kind, case in cases:
+        if args.only and args.only not in case[0]:
+            continue
+        with tempfile.TemporaryDirectory() as tmp:
+            caught, output = kind(*case, tmp)
+        print('%-6s %s' % ('ok' if caught else 'MISSED', case[0]))
+        if not caught:
+            missed.append(case[0])
+            print('       output was:\n' + '\n'.join('       ' + line for line in output.splitlines()[-15:]))
+    print('%d planted fault(s) not caught' % len(missed) if missed else 'every planted fault was caught')
+    return 1 if missed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
