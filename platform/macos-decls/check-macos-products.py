@@ -141,6 +141,12 @@ def main():
         check_languages(args.languages_only)
         return 1 if failures else 0
     archs = sorted(args.archs.split(','))
+    unbuilt = [arch for arch in archs
+               if not os.path.isfile(os.path.join(args.build_dir, arch, 'build.ninja'))]
+    if unbuilt:
+        print('FAILED no cross-build to inspect for %s under %s (scripts/cross-build-macos.sh builds it)'
+              % (', '.join(unbuilt), args.build_dir))
+        return 1
     universal = os.path.join(args.build_dir, 'universal' if len(archs) > 1 else archs[0])
     arch_build = os.path.join(args.build_dir, archs[0])
     cache = cache_values(arch_build)
