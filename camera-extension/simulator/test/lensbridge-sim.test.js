@@ -76,12 +76,15 @@ test('the sink relays every consumed buffer unchanged and stops placeholders unt
   assert.equal(result.status, 0, result.stderr);
   const sinkStart = at('sink-start');
   const sinkStop = at('sink-stop');
+  const sinkStopBegun = at('sink-stop', 0, true);
 
   // Placeholders before the start, none while the sink is started (but for
   // the one a tick already drawing at the start may still send), and back
-  // within a few ticks of the stop.
+  // within a few ticks of the stop. The stop's first placeholder can be sent
+  // before the stop is reported as done, so the quiet span ends where the
+  // stop began.
   assert.ok(between(frames(lines, 'placeholder'), 0, sinkStart).length > 10);
-  const during = between(frames(lines, 'placeholder'), sinkStart, sinkStop);
+  const during = between(frames(lines, 'placeholder'), sinkStart, sinkStopBegun);
   assert.ok(during.length <= 1 && during.every((f) => f.t < sinkStart + 0.25), JSON.stringify(during));
   const resumed = frames(lines, 'placeholder').find((f) => f.t > sinkStop);
   assert.ok(resumed && resumed.t - sinkStop < 0.25, `placeholders resumed at ${resumed && resumed.t}`);
