@@ -47,6 +47,21 @@ timed() {
   return $rc
 }
 
+# node_tests TAP_FILE [NAME=VALUE...] -- FILE...: Node's test runner over
+# FILE..., with NAME=VALUE in its environment; the spec report on standard
+# output and its summary lines from TAP_FILE after it.
+node_tests() {
+  local tap=$1; shift
+  local environment=()
+  while [[ $1 != -- ]]; do environment+=("$1"); shift; done
+  shift
+  env "${environment[@]}" node --test --test-reporter=spec --test-reporter-destination=stdout \
+       --test-reporter=tap --test-reporter-destination="$tap" "$@"
+  local rc=$?
+  grep -E '^# (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms)' "$tap" || true
+  return $rc
+}
+
 ctest_in() {
   local dir=$1; shift
   (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$JOBS" "$@")
@@ -67,9 +82,7 @@ run_step "unit tests (TSan build)" ctest_in "$ROOT/build-tsan" -L unit
 mapfile -t node_tests < <(find "$ROOT" \( -path "$ROOT/node_modules" -o -path "$ROOT/build*" -o -path "$ROOT/bench" -o -name .git \) -prune \
                           -o -path '*/test/*' \( -name '*.test.js' -o -name '*.test.mjs' \) -print | sort)
 if ((${#node_tests[@]})); then
-  run_step "script tests (node --test)" node --test --test-reporter=spec --test-reporter-destination=stdout \
-      --test-reporter=tap --test-reporter-destination="$BUILD_DIR/node-tests.tap" "${node_tests[@]}"
-  grep -E '^# (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms)' "$BUILD_DIR/node-tests.tap" || true
+  run_step "script tests (node --test)" node_tests "$BUILD_DIR/node-tests.tap" -- "${node_tests[@]}"
 fi
 
 run_step "macOS cross-build planted faults" timed python3 platform/macos-decls/test/cross-build-faults.py
@@ -87,13 +100,10 @@ run_step "macOS cross-build planted faults" timed python3 platform/macos-decls/t
 mapfile -t addon_tests < <(find "$ROOT/addons" \( -path '*/node_modules' -o -path "$ROOT/addons/test" \) -prune \
                            -o -path '*/test/*' \( -name '*.test.js' -o -name '*.test.mjs' \) -print | sort)
 if ((${#addon_tests[@]})); then
-  run_step "addon script tests (ASan+UBSan addons)" env \
+  run_step "addon script tests (ASan+UBSan addons)" node_tests "$ADDONS_ASAN_DIR/node-tests.tap" \
       LD_PRELOAD="$(gcc -print-file-name=libasan.so)" \
       ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-      VANTORA_BUILD_DIR="$ADDONS_ASAN_DIR" \
-      node --test --test-reporter=spec --test-reporter-destination=stdout \
-      --test-reporter=tap --test-reporter-destination="$ADDONS_ASAN_DIR/node-tests.tap" "${addon_tests[@]}"
-  grep -E '^# (tests|suites|pass|fail|cancelled|skipped|todo|duration_ms)' "$ADDONS_ASAN_DIR/node-tests.tap" || true
+      VANTORA_BUILD_DIR="$ADDONS_ASAN_DIR" -- "${addon_tests[@]}"
 fi
 
 log "summary"
