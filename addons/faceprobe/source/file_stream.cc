@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -47,13 +48,41 @@ unsigned long FileStream::Read(FT_Stream stream, unsigned long offset, unsigned 
                         count <= file.window_length_ &&
                         offset - file.window_offset_ <= file.window_length_ - count;
   if (!inWindow) {
-    if (count >= kWindowSize) return file.ReadFile(offset, buffer, count);
+    if (count >= kWindowSize) {
+      if (!file.MostlyData(offset, count)) return 0;
+      return file.ReadFile(offset, buffer, count);
+    }
     file.window_offset_ = offset;
     file.window_length_ = file.ReadFile(offset, file.window_, kWindowSize);
     if (count > file.window_length_) count = file.window_length_;  // the file ends first
   }
   std::memcpy(buffer, file.window_ + (offset - file.window_offset_), count);
   return count;
+}
+
+bool FileStream::MostlyData(unsigned long offset, unsigned long count) const {
+  constexpr auto kLastOffset = static_cast<unsigned long>(std::numeric_limits<off_t>::max());
+  if (offset >= kLastOffset) return true;  // unreadable anyway: the read comes up short
+  const auto end = static_cast<off_t>(offset + std::min(count, kLastOffset - offset));
+  const unsigned long needed = count - count / 2;
+  unsigned long data = 0;
+  off_t position = static_cast<off_t>(offset);
+  // Data and holes alternate; each step finds the next stretch of data and
+  // where it ends.
+  while (position < end) {
+    const off_t start = lseek(descriptor_, position, SEEK_DATA);
+    if (start < 0) {
+      if (errno == ENXIO) break;  // nothing but holes up to the end of the file
+      return true;
+    }
+    if (start >= end) break;
+    const off_t stop = lseek(descriptor_, start, SEEK_HOLE);
+    if (stop <= start) return true;
+    data += static_cast<unsigned long>(std::min(stop, end) - start);
+    if (data >= needed) return true;
+    position = stop;
+  }
+  return data >= needed;
 }
 
 // Reads up to count bytes at offset; fewer at the end of the file (which may

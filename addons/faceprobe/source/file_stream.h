@@ -6,6 +6,13 @@
 // FreeType asks for many small pieces (table directory, table headers, one
 // name record at a time); they are served from a window of the file read in
 // one go, so a face costs a few system calls rather than dozens.
+//
+// A larger read goes straight into the buffer FreeType allocated for it,
+// whose size the font's own tables decide. A sparse file can claim a table of
+// gigabytes with nothing behind it but a hole, which reads as zeros: such a
+// read is refused (a read error to FreeType) unless file data makes up at
+// least half of it, so that what a read costs stays within twice the data the
+// file really holds there.
 #pragma once
 
 #include <ft2build.h>
@@ -35,6 +42,11 @@ class FileStream {
   FT_Stream stream() { return &stream_; }
 
   static constexpr std::size_t kWindowSize = 16 * 1024;
+
+  // Whether file data, rather than holes, makes up at least half of the
+  // count bytes at offset (the file as it is now). True as well when the
+  // file system cannot tell data from holes.
+  bool MostlyData(unsigned long offset, unsigned long count) const;
 
  private:
   FileStream(int descriptor, unsigned long size) noexcept;

@@ -1,11 +1,11 @@
 // The font file info core over FreeType.
 //
 // font_info_create allocates one block: the FreeType library handle, the
-// face handle, the file the face is read from and the font_info, followed by
-// the text of any name that had to be converted to UTF-8. The caller only
+// face handle, the source the face is read from and the font_info, followed
+// by the text of any name that had to be converted to UTF-8. The caller only
 // ever sees the font_info; font_info_destroy finds the block again from it.
-// The file's stream has an allocation of its own because FreeType keeps its
-// address while the block may still move.
+// The source has an allocation of its own because FreeType keeps the address
+// of its stream while the block may still move.
 #include "font_info.h"
 
 #include <ft2build.h>
@@ -21,7 +21,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "file_stream.h"
+#include "font_source.h"
 #include "name_choice.h"
 
 namespace {
@@ -29,7 +29,7 @@ namespace {
 struct font_info_block {
   FT_Library library;
   FT_Face face;
-  faceprobe::FileStream* file;
+  faceprobe::FontSource* source;
   font_info info;  // last member: font_info_destroy recovers the block from it
 };
 static_assert(std::is_standard_layout_v<font_info_block>);
@@ -44,22 +44,19 @@ char* TextArea(font_info_block* block) {
 }
 
 void ReleaseBlock(font_info_block* block) {
-  // The face first: FreeType reads the file until it is done with it.
+  // The face first: FreeType reads the source until it is done with it.
   if (block->face != nullptr) FT_Done_Face(block->face);
-  delete block->file;
+  delete block->source;
   if (block->library != nullptr) FT_Done_FreeType(block->library);
   std::free(block);
 }
 
-// Opens the first face of the file at path, reading it through a stream of
-// our own.
+// Opens the first face of the file at path, read through a source of our
+// own.
 bool OpenFace(font_info_block* block, const char* path) {
-  block->file = faceprobe::FileStream::Open(path).release();
-  if (block->file == nullptr) return false;
-  FT_Open_Args args{};
-  args.flags = FT_OPEN_STREAM;
-  args.stream = block->file->stream();
-  if (FT_Open_Face(block->library, &args, 0, &block->face) != 0) {
+  block->source = faceprobe::FontSource::Open(path).release();
+  if (block->source == nullptr) return false;
+  if (FT_Open_Face(block->library, block->source->open_args(), 0, &block->face) != 0) {
     block->face = nullptr;
     return false;
   }

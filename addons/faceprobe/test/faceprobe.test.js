@@ -55,6 +55,7 @@ test('reads family, subfamily and style flags by the naming rules', () => {
     ['windows-first-language.ttf', info('Probe Deutsch', 'Normal', false, false)],
     ['unicode-only.ttf', info('Probe Unicode', 'Odd\uFFFD!\uFFFD', true, true)],
     ['collection.ttc', info('Probe First', 'Regular', false, false)],
+    ['web-font.woff2', info('Probe Web', 'Italic', true, false)],
   ];
   for (const [file, expected] of cases) {
     const result = getFontInfo(fixture(file));
@@ -89,6 +90,7 @@ test('unreadable files and fonts without a family name give undefined and one st
     [missing, `faceprobe: Failed to fetch font info ${missing}`],
     [fixture('not-a-font.ttf'), `faceprobe: Failed to fetch font info ${fixture('not-a-font.ttf')}`],
     [fixture('truncated.ttf'), `faceprobe: Failed to fetch font info ${fixture('truncated.ttf')}`],
+    [fixture('broken-inside.woff2'), `faceprobe: Failed to fetch font info ${fixture('broken-inside.woff2')}`],
     [fixtures, `faceprobe: Failed to fetch font info ${fixtures}`],
     ['', 'faceprobe: Failed to fetch font info '],
     // A NUL inside the path must not open the file named by its first part.

@@ -1,6 +1,9 @@
-// The stream font_info_create reads through: only regular files, and a file
-// that shrinks under FreeType is a read error, not a fault.
+// The stream font_info_create reads through: only regular files, a file that
+// shrinks under FreeType is a read error, not a fault, and a large read of
+// what is mostly holes is refused.
 #include "file_stream.h"
+
+#include "temp_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,17 +26,7 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = FACEPROBE_FIXTURES_DIR;
 
-class FileStreamTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "faceprobe-stream-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
-};
+using FileStreamTest = TempFolderTest;
 
 TEST_F(FileStreamTest, OpensOnlyRegularFiles) {
   const fs::path fifo = dir_ / "pipe.ttf";
@@ -101,6 +94,40 @@ TEST_F(FileStreamTest, ServesPiecesOfAFileLargerThanItsWindow) {
   EXPECT_EQ(ReadAt(stream, size - 10, buffer, 11), 10u);  // past the end: short
   EXPECT_EQ(stream->read(stream, size, nullptr, 0), 0u);      // the end is a valid position
   EXPECT_NE(stream->read(stream, size + 1, nullptr, 0), 0u);  // past it is not
+}
+
+TEST_F(FileStreamTest, LargeReadsNeedFileDataForAtLeastHalfTheirLength) {
+  constexpr unsigned long K = 1024;
+  constexpr unsigned long M = 1024 * K;
+  const std::string data(64 * K, 'x');
+  // Data in [0, 64K) and [2M, 2M + 64K), holes elsewhere up to 4M.
+  const fs::path sparse = dir_ / "sparse.bin";
+  if (!WriteSparse(sparse, {{0, data}, {2 * M, data}}, 4 * M)) {
+    GTEST_SKIP() << "the temporary directory's file system keeps no holes";
+  }
+  const std::unique_ptr<FileStream> file = FileStream::Open(sparse.c_str());
+  ASSERT_TRUE(file);
+  FT_Stream stream = file->stream();
+  struct Case {
+    const char* what;
+    unsigned long offset;
+    unsigned long count;
+    unsigned long served;  // 0: refused
+  };
+  const Case cases[] = {
+      {"data only", 0, 64 * K, 64 * K},
+      {"a hole only", M, M, 0},
+      {"as much data as hole", 2 * M - 32 * K, 128 * K, 128 * K},
+      {"a little less data than hole", 2 * M - 32 * K - 2, 128 * K + 4, 0},
+      {"the last data and the hole after it", 2 * M, 2 * M, 0},
+      {"a small read inside a hole", M, 4 * K, 4 * K},  // from the window: zeros
+  };
+  std::vector<unsigned char> buffer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadAt(stream, c.offset, buffer, c.count), c.served);
+  }
+  EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), 4 * K);
 }
 
 TEST_F(FileStreamTest, AFileThatShrinksGivesShortReadsAndFreeTypeFails) {
