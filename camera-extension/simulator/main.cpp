@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     if (arg == "--bundle") {
       if (!value(options.bundleDirectory)) return usageError("--bundle needs a folder");
     } else if (arg == "--script") {
-      if (!value(scriptPath)) return usageError("--script needs a file, or - for standard input");
+      if (!value(scriptPath) || scriptPath.empty()) {
+        return usageError("--script needs a file, or - for standard input");
+      }
     } else if (arg == "--snapshot") {
       if (!value(options.snapshotPath) || options.snapshotPath.empty()) {
         return usageError("--snapshot needs a file name");

@@ -359,6 +359,26 @@ function pngHeader(width, height) {
   ]);
 }
 
+// A binary property list of one dictionary, { key: "x" }, the key in UTF-16.
+function binaryPlistWithUtf16Key(key) {
+  const ascii = (text) => Buffer.concat([Buffer.from([0x50 | text.length]), Buffer.from(text, 'latin1')]);
+  const utf16 = (text) => Buffer.concat([Buffer.from([0x60 | text.length]), Buffer.from(text, 'utf16le').swap16()]);
+  const objects = [Buffer.from([0xd1, 1, 2]), utf16(key), ascii('x')];
+  const offsets = [];
+  let at = 8;
+  for (const object of objects) {
+    offsets.push(at);
+    at += object.length;
+  }
+  const trailer = Buffer.alloc(32);
+  trailer[6] = 1;  // offset size
+  trailer[7] = 1;  // reference size
+  trailer.writeBigUInt64BE(BigInt(objects.length), 8);
+  trailer.writeBigUInt64BE(0n, 16);  // top object
+  trailer.writeBigUInt64BE(BigInt(at), 24);  // offset table
+  return Buffer.concat([Buffer.from('bplist00'), ...objects, Buffer.from(offsets), trailer]);
+}
+
 test('hostile scripts, bundles and arguments get a clear error, never an abort, a hang or gigabytes', () => {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lensbridge-hostile-'));
   try {
@@ -374,6 +394,7 @@ test('hostile scripts, bundles and arguments get a clear error, never an abort, 
       { name: 'time beyond a day', script: '1e10 end\n', status: 2, stderr: /line 1: .*beyond a day/ },
       { name: 'a thousand host clients', script: manyHosts, status: 2, stderr: /line 65: more than 64 host clients/ },
       { name: 'empty snapshot name', args: ['--snapshot', ''], status: 2, stderr: /--snapshot needs a file name/ },
+      { name: 'empty script name', args: ['--script', ''], status: 2, stderr: /--script needs a file/ },
       // The bundle: the camera's fatal stop, with the reason beside it.
       {
         name: 'PNG header claiming 268 x 1 000 000',
@@ -392,6 +413,12 @@ test('hostile scripts, bundles and arguments get a clear error, never an abort, 
         bundle: { plist: deepPlist },
         fatal: 'Unable to retrieve Camera Extension UUIDs from Info.plist.',
         stderr: /nested deeper than 64/,
+      },
+      {
+        name: 'binary Info.plist whose UTF-16 key holds a NUL',
+        bundle: { plist: () => binaryPlistWithUtf16Key('a\0') },
+        fatal: 'Unable to retrieve Camera Extension UUIDs from Info.plist.',
+        stderr: /Info\.plist: a key of the top dictionary holds a NUL/,
       },
       {
         name: 'UUID with a NUL and a tail',

@@ -50,6 +50,7 @@ InfoDictionaryResult parseInfoDictionary(const std::string& bytes) {
   if (bytes.empty()) return {std::nullopt, "empty property list"};
   if (bytes.size() > std::numeric_limits<uint32_t>::max()) return {std::nullopt, "property list too large"};
   if (auto refused = checkPlistBounds(bytes); !refused.empty()) return {std::nullopt, refused};
+  if (binaryTopLevelKeyWithNul(bytes)) return {std::nullopt, "a key of the top dictionary holds a NUL"};
   plist_t raw = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &raw);
   PlistPtr root(raw);

@@ -84,16 +84,19 @@ class BinaryWalk {
   // ends a string at its first NUL). Call after run() found no fault.
   std::map<std::string, std::string> topLevelStringsWithNul() const {
     std::map<std::string, std::string> found;
-    const uint64_t top = number(data_.size() - 32 + 16, 8);
-    Object dict;
-    if (!readObject(top, dict) || dict.kind != 0xD) return found;
-    for (uint64_t i = 0; i < dict.count; ++i) {
-      const uint64_t keyRef = number(dict.refs + i * refSize_, refSize_);
-      const uint64_t valueRef = number(dict.refs + (dict.count + i) * refSize_, refSize_);
-      auto key = text(keyRef);
-      auto value = text(valueRef);
+    forEachTopLevelEntry([&](std::optional<std::string> key, std::optional<std::string> value) {
       if (key && value && value->find('\0') != std::string::npos) found.emplace(std::move(*key), std::move(*value));
-    }
+    });
+    return found;
+  }
+
+  // Whether a key of the top dictionary holds a NUL. Call after run() found
+  // no fault.
+  bool topLevelKeyWithNul() const {
+    bool found = false;
+    forEachTopLevelEntry([&](const std::optional<std::string>& key, const std::optional<std::string>&) {
+      found = found || (key && key->find('\0') != std::string::npos);
+    });
     return found;
   }
 
@@ -163,6 +166,19 @@ class BinaryWalk {
     }
     return true;
   }
+  // Calls visit(key, value) for each entry of the top dictionary, each as
+  // its text, or nullopt when it is not a string object.
+  template <typename Visit>
+  void forEachTopLevelEntry(Visit visit) const {
+    const uint64_t top = number(data_.size() - 32 + 16, 8);
+    Object dict;
+    if (!readObject(top, dict) || dict.kind != 0xD) return;
+    for (uint64_t i = 0; i < dict.count; ++i) {
+      const uint64_t keyRef = number(dict.refs + i * refSize_, refSize_);
+      const uint64_t valueRef = number(dict.refs + (dict.count + i) * refSize_, refSize_);
+      visit(text(keyRef), text(valueRef));
+    }
+  }
   // An ASCII or UTF-16 string object as UTF-8, all of it.
   std::optional<std::string> text(uint64_t index) const {
     Object string;
@@ -219,6 +235,13 @@ std::map<std::string, std::string> binaryTopLevelStringsWithNul(std::string_view
   BinaryWalk walk(bytes, bounds);
   if (!walk.run().empty()) return {};
   return walk.topLevelStringsWithNul();
+}
+
+bool binaryTopLevelKeyWithNul(std::string_view bytes) {
+  if (!bytes.starts_with(kBinaryMagic)) return false;
+  const PlistBounds bounds;
+  BinaryWalk walk(bytes, bounds);
+  return walk.run().empty() && walk.topLevelKeyWithNul();
 }
 
 std::string checkPlistBounds(std::string_view bytes, const PlistBounds& bounds) {

@@ -28,4 +28,11 @@ std::string checkPlistBounds(std::string_view bytes, const PlistBounds& bounds =
 // valid XML character) and for a list that checkPlistBounds refuses.
 std::map<std::string, std::string> binaryTopLevelStringsWithNul(std::string_view bytes);
 
+// Whether a key of a binary list's top dictionary holds a NUL. libplist
+// ends an ASCII key at its first NUL, so "<key>\0junk" would pass for
+// "<key>", and asserts (aborting the process) when it hands back a UTF-16 one;
+// such a list is refused before it is parsed. False for XML and for a list
+// that checkPlistBounds refuses.
+bool binaryTopLevelKeyWithNul(std::string_view bytes);
+
 }  // namespace camera::standin

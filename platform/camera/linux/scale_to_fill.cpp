@@ -53,6 +53,60 @@ Taps taps(size_t sourceSize, size_t targetSize) {
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
+// The source rows the vertical pass reads, each already scaled across to the
+// target width: source row r sits in slot r % slots. Output rows read windows
+// of source rows that only move down, so a source row is scaled across once
+// and its slot is reused once no later window reaches back to it; the rows
+// held are at most the widest window, never the whole picture.
+class ScaledRows {
+ public:
+  ScaledRows(const RgbaImage& source, size_t width, size_t slots)
+      : source_(source),
+        width_(width),
+        across_(taps(source.width, width)),
+        premultiplied_(source.width * 4),
+        rows_(slots * width * 4),
+        slots_(slots) {}
+
+  // Makes rows [first, end) available, scaling across those not held yet.
+  void hold(size_t first, size_t end) {
+    next_ = std::max(next_, first);
+    for (; next_ < end; ++next_) scaleAcross(next_);
+  }
+  const float* row(size_t y) const { return &rows_[(y % slots_) * width_ * 4]; }
+
+ private:
+  // Premultiplied floats, so that transparent pixels do not bleed colour.
+  void scaleAcross(size_t y) {
+    const uint8_t* in = &source_.pixels[y * source_.width * 4];
+    for (size_t x = 0; x < source_.width; ++x, in += 4) {
+      const float alpha = in[3] / 255.0f;
+      premultiplied_[x * 4 + 0] = in[0] * alpha;
+      premultiplied_[x * 4 + 1] = in[1] * alpha;
+      premultiplied_[x * 4 + 2] = in[2] * alpha;
+      premultiplied_[x * 4 + 3] = in[3];
+    }
+    float* row = &rows_[(y % slots_) * width_ * 4];
+    for (size_t x = 0; x < width_; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      const float* w = &across_.weights[across_.offset[x]];
+      const float* px = &premultiplied_[across_.first[x] * 4];
+      for (size_t k = 0; k < across_.count[x]; ++k, px += 4) {
+        for (int c = 0; c < 4; ++c) acc[c] += w[k] * px[c];
+      }
+      std::copy(acc, acc + 4, row + x * 4);
+    }
+  }
+
+  const RgbaImage& source_;
+  const size_t width_;
+  const Taps across_;
+  std::vector<float> premultiplied_;  // one source row
+  std::vector<float> rows_;
+  const size_t slots_;
+  size_t next_ = 0;  // the first source row not scaled across yet
+};
+
 }  // namespace
 
 BgraImage scaleToFill(const RgbaImage& source, size_t width, size_t height) {
@@ -61,45 +115,19 @@ BgraImage scaleToFill(const RgbaImage& source, size_t width, size_t height) {
       source.pixels.size() < source.width * source.height * 4) {
     return out;
   }
-  // Premultiplied floats, so that transparent pixels do not bleed colour.
-  std::vector<float> premultiplied(source.width * source.height * 4);
-  for (size_t p = 0; p < source.width * source.height; ++p) {
-    const uint8_t* in = &source.pixels[p * 4];
-    const float alpha = in[3] / 255.0f;
-    premultiplied[p * 4 + 0] = in[0] * alpha;
-    premultiplied[p * 4 + 1] = in[1] * alpha;
-    premultiplied[p * 4 + 2] = in[2] * alpha;
-    premultiplied[p * 4 + 3] = in[3];
-  }
-
-  // Horizontal pass: source rows to target width.
-  const Taps across = taps(source.width, width);
-  std::vector<float> rows(source.height * width * 4);
-  for (size_t y = 0; y < source.height; ++y) {
-    const float* in = &premultiplied[y * source.width * 4];
-    float* row = &rows[y * width * 4];
-    for (size_t x = 0; x < width; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      const float* w = &across.weights[across.offset[x]];
-      const float* px = in + across.first[x] * 4;
-      for (size_t k = 0; k < across.count[x]; ++k, px += 4) {
-        for (int c = 0; c < 4; ++c) acc[c] += w[k] * px[c];
-      }
-      std::copy(acc, acc + 4, row + x * 4);
-    }
-  }
-
   // Vertical pass: to target height, then to BGRA bytes over black.
   const Taps down = taps(source.height, height);
+  ScaledRows rows(source, width, *std::max_element(down.count.begin(), down.count.end()));
   out.width = width;
   out.height = height;
   out.pixels.resize(width * height * 4);
   std::vector<float> acc(width * 4);
   for (size_t y = 0; y < height; ++y) {
     std::fill(acc.begin(), acc.end(), 0.0f);
+    rows.hold(down.first[y], down.first[y] + down.count[y]);
     const float* w = &down.weights[down.offset[y]];
     for (size_t k = 0; k < down.count[y]; ++k) {
-      const float* row = &rows[(down.first[y] + k) * width * 4];
+      const float* row = rows.row(down.first[y] + k);
       for (size_t i = 0; i < width * 4; ++i) acc[i] += w[k] * row[i];
     }
     uint8_t* target = &out.pixels[y * width * 4];

@@ -116,6 +116,12 @@ class BinaryPlist {
     return out;
   }
   static std::string ascii(const std::string& text) { return counted(0x5, text.size()) + text; }
+  // UTF-16 of text whose characters are all below U+0100.
+  static std::string utf16(const std::string& text) {
+    std::string out = counted(0x6, text.size());
+    for (char c : text) out += bigEndian(static_cast<unsigned char>(c), 2);
+    return out;
+  }
   static std::string array(const std::vector<uint32_t>& refs) { return counted(0xA, refs.size()) + references(refs); }
   static std::string dict(const std::vector<uint32_t>& keys, const std::vector<uint32_t>& values) {
     return counted(0xD, keys.size()) + references(keys) + references(values);
@@ -156,11 +162,12 @@ class BinaryPlist {
   std::vector<std::string> objects_;
 };
 
-// A dictionary of one key whose value is `text`, as a binary list.
-std::string binaryDictionaryOf(const std::string& key, const std::string& text) {
+// A dictionary of one key whose value is `text`, as a binary list, the key
+// in ASCII or in UTF-16.
+std::string binaryDictionaryOf(const std::string& key, const std::string& text, bool utf16Key = false) {
   BinaryPlist plist;
   plist.add(BinaryPlist::dict({1}, {2}));
-  plist.add(BinaryPlist::ascii(key));
+  plist.add(utf16Key ? BinaryPlist::utf16(key) : BinaryPlist::ascii(key));
   plist.add(BinaryPlist::ascii(text));
   return plist.bytes();
 }
@@ -222,6 +229,13 @@ TEST(InfoDictionaryTest, HostileListsAreRefusedBeforeParsing) {
       {"binary 100000 deep", nestedBinary(100000), "nested deeper than 64"},
       {"binary sharing its objects", sharedBinary(), "expands to more than"},
       {"larger than 1 MiB", std::string(kXml) + std::string(size_t{1} << 20, ' '), "larger than"},
+      // A key with a NUL: libplist would read the ASCII one as "a" and
+      // abort on the UTF-16 one.
+      {"binary ASCII key with a NUL", binaryDictionaryOf(std::string("a\0", 2), "x"),
+       "key of the top dictionary holds a NUL"},
+      {"binary UTF-16 key with a NUL", binaryDictionaryOf(std::string("a\0", 2), "x", true),
+       "key of the top dictionary holds a NUL"},
+      {"binary UTF-16 key without one", binaryDictionaryOf("a", "x", true), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -158,6 +159,33 @@ TEST(ScaleToFillTest, PictureIsUprightStretchedAndFiltered) {
   BgraImage small = scaleToFill(checker, 8, 8);
   for (size_t p = 0; p < 64; ++p) {
     EXPECT_NEAR(small.pixels[p * 4], 128, 8) << p;
+  }
+}
+
+// The peak resident memory of this process so far, in bytes.
+uint64_t peakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+#ifdef __APPLE__
+  return static_cast<uint64_t>(usage.ru_maxrss);
+#else
+  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+#endif
+}
+
+TEST(ScaleToFillTest, ALargePictureCostsLittleBeyondItsPixelsAndTheResult) {
+  // 4096 × 4096, 64 MiB of pixels: a float copy of them would be 256 MiB.
+  RgbaImage picture{4096, 4096, std::vector<uint8_t>(size_t{4096} * 4096 * 4)};
+  for (size_t i = 0; i < picture.pixels.size(); i += 4) {
+    std::memcpy(&picture.pixels[i], "\x10\x20\x30\xff", 4);
+  }
+  const uint64_t before = peakResidentBytes();
+  const BgraImage out = scaleToFill(picture, 1920, 1080);
+  EXPECT_LT(peakResidentBytes() - before, uint64_t{64} << 20);  // the result itself is 8 MiB
+  ASSERT_EQ(out.pixels.size(), size_t{1920} * 1080 * 4);
+  for (size_t p = 0; p < out.pixels.size(); p += 4 * 997) {
+    ASSERT_EQ(std::vector<uint8_t>(out.pixels.begin() + p, out.pixels.begin() + p + 4),
+              (std::vector<uint8_t>{0x30, 0x20, 0x10, 0xff}));
   }
 }
 
