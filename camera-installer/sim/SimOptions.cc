@@ -121,7 +121,7 @@ SimOptions parseSimOptions(const std::vector<std::string>& argv) {
   SimOptions options;
   options.toolArguments.push_back(argv.empty() ? std::string("lensbridge-setup-sim") : argv.front());
 
-  std::size_t next = 1;
+  std::size_t next = argv.empty() ? 0 : 1;  // past the program name, when there is one
   const auto valueOf = [&](std::string_view option) -> const std::string& {
     if (next + 1 >= argv.size()) throw SimUsageError(std::string(option) + " needs a value");
     next += 2;

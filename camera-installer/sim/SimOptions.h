@@ -29,8 +29,9 @@ class SimUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// `argv` is the whole command line, the program name first. Throws
-// SimUsageError for an unknown or malformed simulator option.
+// `argv` is the whole command line, the program name first; an empty one
+// (argc 0) names the tool lensbridge-setup-sim. Throws SimUsageError for an
+// unknown or malformed simulator option.
 SimOptions parseSimOptions(const std::vector<std::string>& argv);
 
 extern const char* const simUsage;

@@ -23,13 +23,18 @@ std::vector<std::string> commandLine(std::vector<std::string> arguments) {
 }
 
 TEST(SimOptionsTest, DefaultsWithoutOptions) {
-  const SimOptions options = parseSimOptions(commandLine({}));
-  EXPECT_EQ(options.osVersion.major, 14);
-  EXPECT_EQ(options.osVersion.minor, 0);
-  EXPECT_EQ(options.osVersion.patch, 0);
-  EXPECT_TRUE(options.logPath.empty());
-  EXPECT_TRUE(options.answers.empty());
-  EXPECT_THAT(options.toolArguments, ElementsAre("lensbridge-setup-sim"));
+  // The program name alone, and an empty command line (a process started
+  // with argc 0), which names the tool after the simulator.
+  for (const auto& argv : {commandLine({}), std::vector<std::string>{}}) {
+    SCOPED_TRACE(::testing::PrintToString(argv));
+    const SimOptions options = parseSimOptions(argv);
+    EXPECT_EQ(options.osVersion.major, 14);
+    EXPECT_EQ(options.osVersion.minor, 0);
+    EXPECT_EQ(options.osVersion.patch, 0);
+    EXPECT_TRUE(options.logPath.empty());
+    EXPECT_TRUE(options.answers.empty());
+    EXPECT_THAT(options.toolArguments, ElementsAre("lensbridge-setup-sim"));
+  }
 }
 
 TEST(SimOptionsTest, SimulatorOptionsEndWhereTheToolsArgumentsBegin) {
