@@ -166,10 +166,10 @@ TEST(ScaleToFillTest, PictureIsUprightStretchedAndFiltered) {
 uint64_t peakResidentBytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-#ifdef __APPLE__
-  return static_cast<uint64_t>(usage.ru_maxrss);
+#if defined(__linux__)
+  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;  // Linux counts in KiB
 #else
-  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+  return static_cast<uint64_t>(usage.ru_maxrss);  // macOS in bytes
 #endif
 }
 
