@@ -147,7 +147,8 @@ TEST_F(SparseFontTest, TablesOverHolesCostWhatTheFileHolds) {
     const char* family;  // nullptr: FreeType cannot open it
   };
   const Case cases[] = {
-      // The character map runs on from its place for gigabytes.
+      // The character map starts among the font's own bytes and runs on
+      // for gigabytes.
       {"long-cmap.ttf", WithTableRecord(font, "cmap", 12, kTableLength), 12ull + kTableLength,
        "Probe Mac"},
       // The character map lies gigabytes beyond the data.
