@@ -78,6 +78,10 @@ TEST(CameraOnStandinTest, PlaceholderRelayAndBackWithRealThreads) {
   });
   Watcher watcher;
   services.framework.setObserver(&watcher);
+  // As lensbridge-sim does: the picture's rendition at the frame size is made
+  // while it loads, so that the timed waits below count frames, not the
+  // resampling (seconds under the sanitizers on a busy machine).
+  services.images.prepareRenditionsFor(kCameraFrameWidth, kCameraFrameHeight);
   camera::Platform platform = services.platform();
   auto camera = startUp(platform, readCameraConfiguration(services.bundle));
   auto& framework = services.framework;
