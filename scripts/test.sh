@@ -13,11 +13,14 @@
 #      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan-addons/) and
 #      run by the normal Node with the ASan runtime preloaded, so that a use
 #      after free or an overflow in the binding layer fails the run.
+#   7. the work tree left as it was found: no file the steps wrote outside
+#      the ignored build folders (git status).
 # Exits non-zero when anything fails; the runners' summary lines are printed.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 source scripts/lib.sh
+tree_before=$(work_tree_state)
 set -e
 set_up_normal_build
 configure_and_build "$ROOT/build-asan" -DSANITIZE=address -DCMAKE_BUILD_TYPE=Debug
@@ -105,6 +108,8 @@ if ((${#addon_tests[@]})); then
       ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
       VANTORA_BUILD_DIR="$ADDONS_ASAN_DIR" -- "${addon_tests[@]}"
 fi
+
+run_step "work tree left as found (git status)" work_tree_unchanged "$tree_before"
 
 log "summary"
 status=0
