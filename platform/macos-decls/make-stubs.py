@@ -96,7 +96,7 @@ def collect(cc, frameworks):
                 for header in umbrella_headers(framework):
                     out.write('#import <%s/%s>\n' % (framework, header))
         run = subprocess.run(
-            [cc, '-x', 'objective-c', '-fobjc-arc', '-fsyntax-only', source, '-Xclang', '-ast-dump=json'],
+            [os.path.abspath(cc), '-x', 'objective-c', '-fobjc-arc', '-fsyntax-only', source, '-Xclang', '-ast-dump=json'],
             capture_output=True, text=True, cwd=tmp)  # Zig leaves an a.out in the working folder
     # Zig reports a syntax-only run's missing object file as "FileNotFound"
     # after the compiler succeeded; any other message is a real failure.
