@@ -8,7 +8,8 @@ reads those shapes into an index of names.
     load()   -> Oracle
 
 What the shapes mean:
-- an `extern "C" { fn NAME(..) -> R; static NAME: T; }` block: a symbol the
+- an `extern "C" { fn NAME(..) -> R; static NAME: T; }` block (`extern_c!`
+  in objc2's runtime): a symbol the
   framework exports (wrapper functions carry such a block inside them);
 - `// TODO: pub fn NAME(..)`: a function the headers define inline (the
   generator leaves those out), and a hand-written function that only names
@@ -24,6 +25,7 @@ What the shapes mean:
 import hashlib
 import json
 import os
+import pickle
 import re
 import shutil
 import subprocess
@@ -212,7 +214,8 @@ class Oracle:
         self.read_method_blocks(crate, text)
 
     def read_extern_blocks(self, crate, text):
-        for match in re.finditer(r'extern\s+"C(?:-unwind)?"\s*\{', text):
+        # objc2's runtime declarations use its own extern_c! blocks.
+        for match in re.finditer(r'(?:extern\s+"C(?:-unwind)?"|\bextern_c(?:_unwind)?!)\s*\{', text):
             body = text[match.end():matching(text, match.end() - 1, '{', '}') - 1]
             for fn in re.finditer(r'\bfn\s+(\w+)\s*\(', body):
                 end = matching(body, fn.end() - 1, '(', ')')
@@ -353,7 +356,22 @@ class Oracle:
 
 
 def load(log=print):
+    """The index, read from the crates once and then kept beside them (keyed
+    by this reader's own source, so a change to it reads them again)."""
     folder = fetch(log)
+    with open(os.path.abspath(__file__), 'rb') as f:
+        index = os.path.join(folder, 'index-%s.pickle' % hashlib.sha256(f.read()).hexdigest()[:16])
+    if os.path.isfile(index):
+        with open(index, 'rb') as f:
+            return pickle.load(f)
+    oracle = read(folder)
+    with open(index + '.part', 'wb') as f:
+        pickle.dump(oracle, f)
+    os.replace(index + '.part', index)
+    return oracle
+
+
+def read(folder):
     oracle = Oracle()
     # The root class, written by hand in objc2 (no extern_class!).
     oracle.classes['NSObject'] = Klass('NSObject', [], 'objc2')
