@@ -29,10 +29,10 @@ Prints one line per file and architecture; exits 1 when any fails.
 """
 import argparse
 import glob
+import importlib.util
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tarfile
 import tempfile
@@ -89,19 +89,11 @@ OBJC_COMPILER_ENTRY_POINTS = {
 failures = []
 
 
-def tool(name):
-    for candidate in (name + '-14', name):
-        path = shutil.which(candidate)
-        if path:
-            return path
-    sys.exit('%s not found (Debian package llvm)' % name)
-
-
-NM, OBJDUMP, LIPO = tool('llvm-nm'), tool('llvm-objdump'), tool('llvm-lipo')
-
-
-def run(*args):
-    return subprocess.run(args, check=True, capture_output=True, text=True).stdout
+# The LLVM tools as the product inspection finds and runs them.
+_spec = importlib.util.spec_from_file_location('check_macos_products', os.path.join(HERE, 'check-macos-products.py'))
+_products = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_products)
+NM, OBJDUMP, LIPO, run = _products.NM, _products.OBJDUMP, _products.LIPO, _products.run
 
 
 def is_mach_o(path):

@@ -37,6 +37,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
+import clang_ast  # noqa: E402
 import sdk_oracle  # noqa: E402
 
 FRAMEWORK_CRATES = {framework: crate for crate, framework in sdk_oracle.CRATES.items()}
@@ -241,31 +242,12 @@ def sdk_paths(sdk):
     return os.path.join(sdk, 'System', 'Library', 'Frameworks'), os.path.join(sdk, 'usr', 'include')
 
 
-def framework_of(path, frameworks):
-    rel = os.path.relpath(os.path.realpath(path), os.path.realpath(frameworks))
-    if rel.startswith('..'):
-        return None
-    first = rel.split(os.sep)[0]
-    return first[:-len('.framework')] if first.endswith('.framework') else None
-
-
-class Declarations:
+class Declarations(clang_ast.FileTracker):
     """Top-level declarations of the stand-in, each with the file it is in."""
 
     def __init__(self):
+        super().__init__()
         self.items = []   # (file, decl)
-        self.file = None
-
-    def track(self, node):
-        if isinstance(node, dict):
-            if isinstance(node.get('file'), str):
-                self.file = node['file']
-            for key, value in node.items():
-                if key not in ('inner', 'includedFrom'):
-                    self.track(value)
-        elif isinstance(node, list):
-            for value in node:
-                self.track(value)
 
     def visit(self, decl):
         if 'loc' in decl:
@@ -649,12 +631,11 @@ class Checker:
                 if record:
                     self.record_aliases.setdefault(record.group(1), []).append(decl['name'])
 
-    def check_macros(self, framework, macros, probe_values):
+    def check_macros(self, macros, probe_values):
         for name, (body, path) in sorted(macros.items()):
-            if framework_label(path) != framework:
-                continue
             if name not in self.oracle.consts:
-                self.report.not_covered('macros no oracle has (%s)' % os.path.basename(path), name)
+                self.report.not_covered('macros no oracle has (%s)' % os.path.relpath(path, os.path.dirname(
+                    FRAMEWORKS_DIR) if FRAMEWORKS_DIR in path else os.path.dirname(INCLUDE_DIR)), name)
                 continue
             string = STRING_MACRO.match(body)
             if string:
@@ -721,13 +702,15 @@ def framework_label(path):
     no oracle covers."""
     if not path:
         return None
-    framework = framework_of(path, FRAMEWORKS_DIR)
+    framework = clang_ast.framework_of(path, FRAMEWORKS_DIR)
     if framework:
         return framework
-    rel = os.path.relpath(os.path.realpath(path), os.path.realpath(INCLUDE_DIR))
+    rel = os.path.relpath(os.path.realpath(path), INCLUDE_DIR)
     if not rel.startswith('..'):
         return INCLUDE_LIBRARIES.get(rel.split(os.sep)[0], 'include/' + rel)
-    return os.path.relpath(path, HERE) if path.startswith(HERE) else None
+    sdk = os.path.dirname(os.path.dirname(os.path.dirname(FRAMEWORKS_DIR)))
+    rel = os.path.relpath(os.path.realpath(path), sdk)
+    return None if rel.startswith('..') else 'SDK/' + rel
 
 
 def probe_source(imports, macros):
@@ -808,8 +791,8 @@ def main():
     parser.add_argument('--clang', default=shutil.which('clang') or shutil.which('clang-14') or 'clang')
     parser.add_argument('--verbose', action='store_true')
     args = parser.parse_args()
-    FRAMEWORKS_DIR, usr_include = sdk_paths(os.path.abspath(args.sdk))
-    INCLUDE_DIR = os.path.abspath(args.include)
+    FRAMEWORKS_DIR, usr_include = sdk_paths(os.path.realpath(args.sdk))
+    INCLUDE_DIR = os.path.realpath(args.include)
 
     oracle = sdk_oracle.load(log=lambda text: print(text, flush=True))
     print('oracle: %s' % ', '.join('%s %s' % kv for kv in sorted(oracle.crate_versions.items())))
@@ -840,26 +823,21 @@ def main():
         values.update(probe_values(include_items))
         for items in (framework_items, include_items):
             checker.learn_types(items)
-        for items, wanted in ((framework_items, lambda label: label in frameworks or label == 'os/log.h'
-                               or (label or '').startswith('SDK/')),
-                              (include_items, lambda label: label in INCLUDE_LIBRARIES.values())):
+        # Each declaration once, where it is made: the frameworks and
+        # SDK/usr/include from the first pass, include/ from the second.
+        for items, wanted in ((framework_items, lambda path: not path.startswith(INCLUDE_DIR + os.sep)),
+                              (include_items, lambda path: path.startswith(INCLUDE_DIR + os.sep))):
             for path, decl in items:
                 label = framework_label(path)
-                if label and wanted(label) and not (decl.get('name') or '').startswith('__oracle_probe'):
+                if label and wanted(os.path.realpath(path)) and not (decl.get('name') or '').startswith('__oracle_'):
                     checker.visit(label, decl)
+        every_include = header_files(INCLUDE_DIR)
+        checker.check_macros({**header_macros(every_include), **macros, **include_macros}, values)
         for framework in frameworks:
-            checker.check_macros(framework, macros, values)
             stub = os.path.join(FRAMEWORKS_DIR, framework + '.framework', framework + '.tbd')
             if os.path.isfile(stub):
                 checker.check_stub(framework, stub)
-        checker.check_macros('libdispatch', include_macros, values)
         check_portable(checker, args.clang, tmp)
-
-    # Everything declared in files no oracle covers.
-    for path, decl in framework_items:
-        label = framework_label(path)
-        if label and label.startswith('SDK/') and decl.get('name') and not decl.get('isImplicit'):
-            report.not_covered('no oracle for %s' % label, decl['name'])
 
     print()
     total = sum(report.agree.values())
