@@ -21,7 +21,8 @@ crate_field() {  # crate_field NAME FIELD: FIELD of package NAME in Cargo.lock
 }
 version=$(crate_field freetype-sys version)
 checksum=$(crate_field freetype-sys checksum)
-key=$(sha256sum "$lock" | cut -c1-16)
+# sha256sum on Linux, shasum on a Mac.
+key=$({ sha256sum "$lock" 2>/dev/null || shasum -a 256 "$lock"; } | cut -c1-16)
 folder=$ROOT/.tools/freetype/$key
 if [[ ! -f $folder/.complete ]]; then
   command -v cargo >/dev/null || {

@@ -65,7 +65,7 @@ function signatureHolds(data) {
     if (data.readUInt32LE(command) === 0x1d) {
       const blob = data.readUInt32LE(command + 8);
       const directory = blob + data.readUInt32BE(blob + 16);
-      const [hashOffset, slots, limit] = [20, 28, 32].map((at) => data.readUInt32BE(directory + at));
+      const [hashOffset, slots, limit] = [16, 28, 32].map((at) => data.readUInt32BE(directory + at));
       const [hashSize, pageShift] = [data[directory + 36], data[directory + 39]];
       if (limit !== blob) return false;
       for (let page = 0; page < slots; page += 1) {
