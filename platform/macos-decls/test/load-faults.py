@@ -12,16 +12,16 @@ each with a message that names the declaration or symbol:
 Prints one line per case; exits 1 when a fault goes unnoticed or is
 reported without its name.
 """
-import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DECLS = os.path.dirname(HERE)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from planted import run, run_cases  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(DECLS))
 ZIG = os.environ.get('VANTORA_ZIG') or os.path.join(ROOT, '.tools', 'zig', 'ziglang', 'zig')
 FRAMEWORKS = os.path.join('SDK', 'System', 'Library', 'Frameworks')
@@ -62,11 +62,6 @@ IMPORT_FIXTURES = [
      'int answer(void) { return 42; }\n',
      r'(?s)FAILED .*loads /opt/homebrew/lib/libanswer\.dylib'),
 ]
-
-
-def run(args, cwd=None):
-    result = subprocess.run(args, cwd=cwd, capture_output=True, text=True)
-    return result.returncode, result.stdout + result.stderr
 
 
 def sdk_case(name, file, edit, expected, tmp):
@@ -124,22 +119,7 @@ def import_case(name, source, expected, tmp):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--only')
-    args = parser.parse_args()
-    missed = []
-    cases = [(sdk_case, case) for case in SDK_EDITS] + [(import_case, case) for case in IMPORT_FIXTURES]
-    for kind, case in cases:
-        if args.only and args.only not in case[0]:
-            continue
-        with tempfile.TemporaryDirectory() as tmp:
-            caught, output = kind(*case, tmp)
-        print('%-6s %s' % ('ok' if caught else 'MISSED', case[0]), flush=True)
-        if not caught:
-            missed.append(case[0])
-            print('       output was:\n' + '\n'.join('       ' + line for line in output.splitlines()[-15:]))
-    print('%d planted fault(s) not caught' % len(missed) if missed else 'every planted fault was caught')
-    return 1 if missed else 0
+    return run_cases([(sdk_case, case) for case in SDK_EDITS] + [(import_case, case) for case in IMPORT_FIXTURES])
 
 
 if __name__ == '__main__':
