@@ -95,8 +95,7 @@ for arch in "${archs[@]}"; do
   log "cross-building the Apple configuration for $arch into $OUT/$arch"
   cmake -S "$ROOT" -B "$OUT/$arch" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DMACOS_ARCH="$arch" \
-        -DMACOS_SIGN=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-        -DFREETYPE_LIBRARY="$ROOT/platform/macos-decls/homebrew/lib/libfreetype.tbd" >/dev/null
+        -DMACOS_SIGN=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
   cmake --build "$OUT/$arch" --parallel "$JOBS"
   echo "cross-build $arch: $((SECONDS - start)) s"
 done

@@ -111,3 +111,33 @@ set_up_normal_build() {
   install_npm_packages
   configure_and_build "$BUILD_DIR" -DSANITIZE=
 }
+
+# What git sees changed or untracked in the work tree (ignored folders such
+# as build*/ and .tools/ aside), each path with the hash of its content, so
+# that a file the caller had already changed counts again when it changes
+# further. Empty outside a git work tree.
+work_tree_state() {
+  git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1 || return 0
+  git -C "$ROOT" status --porcelain=v1 -z --untracked-files=all |
+    while IFS= read -r -d '' entry; do
+      local path=${entry:3} hash=-
+      [[ ${entry:0:1} == R ]] && IFS= read -r -d '' _
+      [[ -f $ROOT/$path ]] && hash=$(git -C "$ROOT" hash-object -- "$ROOT/$path")
+      printf '%s %s (%s)\n' "${entry:0:2}" "$path" "$hash"
+    done
+  return 0
+}
+
+# work_tree_unchanged BEFORE: fails, listing the paths, when the work tree
+# differs from BEFORE (work_tree_state at the start).
+work_tree_unchanged() {
+  local after
+  after=$(work_tree_state)
+  if [[ $after == "$1" ]]; then
+    echo "work tree as it was found${1:+ (its earlier changes untouched)}"
+    return 0
+  fi
+  echo "files written or changed outside the ignored build folders:"
+  diff <(printf '%s\n' "$1") <(printf '%s\n' "$after") | sed -n 's/^> /  /p'
+  return 1
+}

@@ -23,9 +23,11 @@
 // platform and architecture are read from each binary's header: an ELF file
 // fills linux-<arch>, a Mach-O file darwin-<arch>, a universal Mach-O file
 // every architecture it holds. A target is filled once: from a binary of
-// that architecture alone if there is one, else from a universal one. ELF
-// binaries are stripped of debug information and local symbols; Mach-O
-// binaries are taken as built (they may be signed).
+// that architecture alone if there is one, else from a universal one.
+// Binaries are stripped of debug information and local symbols: ELF ones
+// with strip, Mach-O ones with llvm-strip (strip on a Mac), which redoes the
+// linker's ad-hoc signature; a Mach-O file signed by codesign is taken as
+// built, since stripping would break its signature.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -146,6 +148,59 @@ function darwinBuildDirs() {
   return named.flatMap((dir) => (hasAddons(dir) || !fs.existsSync(dir) ? [dir] : subfolders(dir).filter(hasAddons)));
 }
 
+// Whether any slice of a Mach-O file carries a signature other than the
+// ad-hoc one the linker writes (CS_LINKER_SIGNED), i.e. one codesign made.
+export function signedByCodesign(file) {
+  const data = fs.readFileSync(file);
+  const slices = [];
+  const fatMagic = data.readUInt32BE(0);
+  if (fatMagic === 0xcafebabe || fatMagic === 0xcafebabf) {
+    const entrySize = fatMagic === 0xcafebabe ? 20 : 32;
+    for (let i = 0; i < data.readUInt32BE(4); i += 1) {
+      const entry = 8 + i * entrySize;
+      slices.push(fatMagic === 0xcafebabe ? data.readUInt32BE(entry + 8) : Number(data.readBigUInt64BE(entry + 8)));
+    }
+  } else {
+    slices.push(0);
+  }
+  for (const base of slices) {
+    if (data.readUInt32LE(base) !== 0xfeedfacf) continue;
+    let command = base + 32;
+    for (let i = 0; i < data.readUInt32LE(base + 16); i += 1) {
+      const [cmd, size] = [data.readUInt32LE(command), data.readUInt32LE(command + 4)];
+      if (cmd === 0x1d) {  // LC_CODE_SIGNATURE: a SuperBlob (big-endian)
+        const blob = base + data.readUInt32LE(command + 8);
+        for (let j = 0; j < data.readUInt32BE(blob + 8); j += 1) {
+          const type = data.readUInt32BE(blob + 12 + j * 8);
+          const at = blob + data.readUInt32BE(blob + 16 + j * 8);
+          if (type === 0x10000 && data.readUInt32BE(at + 4) > 8) return true;  // a CMS signature
+          if (type === 0 && (data.readUInt32BE(at + 12) & 0x20000) === 0) return true;  // not linker-signed
+        }
+      }
+      command += size;
+    }
+  }
+  return false;
+}
+
+function isMachO(file) {
+  const fd = fs.openSync(file, 'r');
+  const magic = Buffer.alloc(4);
+  fs.readSync(fd, magic, 0, 4, 0);
+  fs.closeSync(fd);
+  return [0xcffaedfe, 0xcafebabe, 0xcafebabf].includes(magic.readUInt32BE(0));
+}
+
+function machOStrip() {
+  if (process.platform === 'darwin') return 'strip';
+  for (const name of ['llvm-strip-14', 'llvm-strip']) {
+    for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+      if (dir && fs.existsSync(path.join(dir, name))) return path.join(dir, name);
+    }
+  }
+  fail('llvm-strip not found (Debian package llvm): it strips the darwin prebuilds');
+}
+
 function isElf(file) {
   const fd = fs.openSync(file, 'r');
   const magic = Buffer.alloc(4);
@@ -176,6 +231,7 @@ function stagePrebuilds(stage, name, buildDirs) {
         const copy = path.join(destination, file);
         fs.copyFileSync(path.join(products, file), copy);
         if (isElf(copy)) execFileSync('strip', ['--strip-unneeded', copy]);
+        else if (isMachO(copy) && !signedByCodesign(copy)) execFileSync(machOStrip(), ['-x', '-S', copy]);
       }
       filled.push(target);
     }

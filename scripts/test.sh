@@ -7,17 +7,22 @@
 #      normal build;
 #   5. the macOS cross-build (scripts/cross-build-macos.sh: every Apple target
 #      compiled and linked to Mach-O for arm64 and x86_64 with Zig, products
-#      left in build-macos/), the inspection of its products, and the faults
-#      planted to show the cross-build catches them;
+#      left in build-macos/), the inspection of its products, the stand-in
+#      SDK checked against Apple's generated declarations, the imports of
+#      every product and packed darwin prebuild checked against what a Mac
+#      exports, and the faults planted to show those checks catch them;
 #   6. the addons' script tests once more, against the addons built with
 #      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan-addons/) and
 #      run by the normal Node with the ASan runtime preloaded, so that a use
 #      after free or an overflow in the binding layer fails the run.
+#   7. the work tree left as it was found: no file the steps wrote outside
+#      the ignored build folders (git status).
 # Exits non-zero when anything fails; the runners' summary lines are printed.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 source scripts/lib.sh
+tree_before=$(work_tree_state)
 set -e
 set_up_normal_build
 configure_and_build "$ROOT/build-asan" -DSANITIZE=address -DCMAKE_BUILD_TYPE=Debug
@@ -62,6 +67,12 @@ node_tests() {
   return $rc
 }
 
+packed_imports_check() {
+  rm -rf "$ROOT/build-macos/dist"
+  node scripts/pack-addons.mjs --out "$ROOT/build-macos/dist" >/dev/null &&
+    python3 platform/macos-decls/check-macos-imports.py --build-dir "$ROOT/build-macos" --dist "$ROOT/build-macos/dist"
+}
+
 ctest_in() {
   local dir=$1; shift
   (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$JOBS" "$@")
@@ -75,6 +86,10 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 # installs (it compiles portable files' Apple lines with it).
 run_step "macOS cross-build (arm64, x86_64)" timed bash scripts/cross-build-macos.sh
 run_step "macOS products inspection" timed python3 platform/macos-decls/check-macos-products.py --build-dir "$ROOT/build-macos"
+run_step "stand-in SDK against Apple's declarations" timed python3 platform/macos-decls/check-sdk-against-oracle.py
+# The addons packed as a release packs them (the normal build's Linux
+# binaries and the cross-build's Mach-O ones), into a build folder.
+run_step "macOS imports (products and packed darwin prebuilds)" timed packed_imports_check
 run_step "unit tests (normal build)" ctest_in "$BUILD_DIR"
 run_step "unit tests (ASan+UBSan build)" ctest_in "$ROOT/build-asan" -L unit
 run_step "unit tests (TSan build)" ctest_in "$ROOT/build-tsan" -L unit
@@ -86,6 +101,7 @@ if ((${#node_tests[@]})); then
 fi
 
 run_step "macOS cross-build planted faults" timed python3 platform/macos-decls/test/cross-build-faults.py
+run_step "stand-in SDK and imports planted faults" timed python3 platform/macos-decls/test/load-faults.py
 
 # Node itself is not sanitized: the ASan runtime is preloaded so that it is
 # in place before the sanitized addons load (child processes the tests start
@@ -105,6 +121,8 @@ if ((${#addon_tests[@]})); then
       ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
       VANTORA_BUILD_DIR="$ADDONS_ASAN_DIR" -- "${addon_tests[@]}"
 fi
+
+run_step "work tree left as found (git status)" work_tree_unchanged "$tree_before"
 
 log "summary"
 status=0

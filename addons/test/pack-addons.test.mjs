@@ -1,10 +1,12 @@
 // scripts/pack-addons.mjs beyond the Linux build: binaries of the Apple
 // cross-build go to prebuilds/darwin-<arch>/ by the architectures their
-// Mach-O headers name, and what cannot be packed stops the script with its
-// reason. The Apple binaries here are stand-ins that carry only a header.
-// The first test takes its Linux binaries from the normal build; against
-// another build (the sanitizer run of the addon tests) it is skipped, saying
-// why.
+// Mach-O headers name, stripped of local symbols with their linker signature
+// redone (a codesign signature is left alone), and what cannot be packed
+// stops the script with its reason. The Apple binaries here are small
+// libraries linked by the cross-build's Zig; without Zig (installed by
+// scripts/cross-build-macos.sh) those tests are skipped, saying why. They
+// take their Linux binaries from the normal build; against another build
+// (the sanitizer run of the addon tests) they are skipped too.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync, execFileSync } from 'node:child_process';
@@ -12,6 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import crypto from 'node:crypto';
 import { releaseBuildProblem } from '../../scripts/pack-addons.mjs';
 
 const ROOT = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -19,14 +22,64 @@ const VERSION = JSON.parse(fs.readFileSync(path.join(ROOT, 'package.json'), 'utf
 const LINUX = `${process.platform}-${process.arch}`;
 const BUILD_DIR = path.resolve(process.env.VANTORA_BUILD_DIR || path.join(ROOT, 'build'));
 
-const ARM64 = 0x0100000c;
-const X86_64 = 0x01000007;
+const ZIG = process.env.VANTORA_ZIG || path.join(ROOT, '.tools', 'zig', 'ziglang', 'zig');
+const llvmTool = (name) => [`${name}-14`, name].find((tool) => spawnSync(tool, ['--version']).status === 0);
+const LIPO = llvmTool('llvm-lipo');
+const NM = llvmTool('llvm-nm');
+const appleProblem = !fs.existsSync(ZIG) ? `no Zig at ${ZIG} (scripts/cross-build-macos.sh installs it)`
+  : !LIPO || !NM ? 'llvm-lipo or llvm-nm missing (Debian package llvm)' : false;
 
-function thinMachO(cpu) {
-  const header = Buffer.alloc(64);
-  header.writeUInt32LE(0xfeedfacf, 0);
-  header.writeUInt32LE(cpu, 4);
-  return header;
+// A small Mach-O library with a local function, linked for one
+// architecture (arm64: with the linker's ad-hoc signature) or both.
+const machOCache = new Map();
+function machO(...arches) {
+  const key = arches.join('+');
+  if (!machOCache.has(key)) {
+    const dir = fs.mkdtempSync(path.join(scratch, 'macho-'));
+    const source = path.join(dir, 'library.c');
+    fs.writeFileSync(source, '__attribute__((noinline)) static int helper(int x) { return x * 3; }\n' +
+      'int entry(int x) { return helper(x) + 1; }\n');
+    const slices = arches.map((arch) => {
+      const out = path.join(dir, `${arch}.dylib`);
+      execFileSync(ZIG, ['cc', '-target', `${arch === 'arm64' ? 'aarch64' : 'x86_64'}-macos.13.0`, '-shared', '-g',
+        '-O1', source, '-o', out], { cwd: dir });
+      return out;
+    });
+    const result = path.join(dir, 'library.dylib');
+    if (slices.length === 1) fs.copyFileSync(slices[0], result);
+    else execFileSync(LIPO, ['-create', ...slices, '-output', result]);
+    machOCache.set(key, fs.readFileSync(result));
+  }
+  return machOCache.get(key);
+}
+
+function localSymbols(file) {
+  return execFileSync(NM, ['--arch=all', file], { encoding: 'utf8' }).split('\n')
+    .filter((line) => / [tdbs] /.test(line)).length;
+}
+
+// Whether a thin arm64 Mach-O file's code signature still matches its pages.
+function signatureHolds(data) {
+  let command = 32;
+  for (let i = 0; i < data.readUInt32LE(16); i += 1) {
+    if (data.readUInt32LE(command) === 0x1d) {
+      const blob = data.readUInt32LE(command + 8);
+      const directory = blob + data.readUInt32BE(blob + 16);
+      const [hashOffset, slots, limit] = [16, 28, 32].map((at) => data.readUInt32BE(directory + at));
+      const [hashSize, pageShift] = [data[directory + 36], data[directory + 39]];
+      if (limit !== blob) return false;
+      for (let page = 0; page < slots; page += 1) {
+        const from = page << pageShift;
+        const digest = crypto.createHash('sha256').update(data.subarray(from, Math.min(from + (1 << pageShift), limit)))
+          .digest().subarray(0, hashSize);
+        const stored = data.subarray(directory + hashOffset + page * hashSize, directory + hashOffset + (page + 1) * hashSize);
+        if (!digest.equals(stored)) return false;
+      }
+      return true;
+    }
+    command += data.readUInt32LE(command + 4);
+  }
+  return false;
 }
 
 function elfX64() {
@@ -35,14 +88,6 @@ function elfX64() {
   header[4] = 2; // 64-bit
   header[5] = 1; // little-endian
   header.writeUInt16LE(62, 18); // x86-64
-  return header;
-}
-
-function universalMachO(...cpus) {
-  const header = Buffer.alloc(64 + cpus.length * 20);
-  header.writeUInt32BE(0xcafebabe, 0);
-  header.writeUInt32BE(cpus.length, 4);
-  cpus.forEach((cpu, i) => header.writeUInt32BE(cpu, 8 + i * 20));
   return header;
 }
 
@@ -73,22 +118,22 @@ before(() => {
 
 after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
-test('Apple binaries fill darwin-arm64 and darwin-x64 beside the Linux ones',
-  { skip: releaseBuildProblem(BUILD_DIR) || false }, () => {
+test('Apple binaries fill darwin-arm64 and darwin-x64 beside the Linux ones, stripped',
+  { skip: releaseBuildProblem(BUILD_DIR) || appleProblem }, () => {
     // A cross-build folder with one subfolder per architecture and a merged
     // one (faultguard: thin arm64 and universal; keywatch with its libuiohook:
     // thin arm64 only), and a folder named directly with a universal
     // typecatalog. A thin binary fills its target before a universal one.
     const crossBuild = writeFiles(path.join(scratch, 'build-macos'), {
-      'arm64/addons/faultguard/faultguard.node': thinMachO(ARM64),
+      'arm64/addons/faultguard/faultguard.node': machO('arm64'),
       'arm64/addons/faultguard/CMakeFiles/faultguard.dir/module.cc.o': 'object file',
-      'arm64/addons/keywatch/keywatch/keywatch.node': thinMachO(ARM64),
-      'arm64/addons/keywatch/keywatch/libuiohook.dylib': thinMachO(ARM64),
-      'universal/addons/faultguard/faultguard.node': universalMachO(ARM64, X86_64),
+      'arm64/addons/keywatch/keywatch/keywatch.node': machO('arm64'),
+      'arm64/addons/keywatch/keywatch/libuiohook.dylib': machO('arm64'),
+      'universal/addons/faultguard/faultguard.node': machO('arm64', 'x86_64'),
       'notes/readme.txt': 'not a build folder',
     });
     const other = writeFiles(path.join(scratch, 'build-other'), {
-      'addons/typecatalog/typecatalog.node': universalMachO(X86_64, ARM64),
+      'addons/typecatalog/typecatalog.node': machO('x86_64', 'arm64'),
     });
     const { status, stderr, out } = runPack({ VANTORA_DARWIN_BUILD_DIRS: `${crossBuild}:${other}` },
       ['keywatch', 'faultguard', 'typecatalog']);
@@ -96,12 +141,24 @@ test('Apple binaries fill darwin-arm64 and darwin-x64 beside the Linux ones',
 
     const tarball = (name) => path.join(out, `${name}-${VERSION}.tgz`);
     const packed = (name, file) => execFileSync('tar', ['-xzOf', tarball(name), `package/prebuilds/${file}`]);
+    const packedFile = (name, file) => {
+      const copy = path.join(fs.mkdtempSync(path.join(scratch, 'packed-')), path.basename(file));
+      fs.writeFileSync(copy, packed(name, file));
+      return copy;
+    };
     assert.deepEqual(prebuiltFiles(tarball('faultguard')), [
       'darwin-arm64/faultguard.node', 'darwin-x64/faultguard.node', `${LINUX}/faultguard.node`,
     ].sort());
-    assert.deepEqual(packed('faultguard', 'darwin-arm64/faultguard.node'), thinMachO(ARM64));
-    assert.deepEqual(packed('faultguard', 'darwin-x64/faultguard.node'), universalMachO(ARM64, X86_64),
-      'Mach-O binaries are packed as built');
+    const built = path.join(crossBuild, 'universal/addons/faultguard/faultguard.node');
+    assert.ok(localSymbols(built) > 0, 'the built library has local symbols');
+    for (const file of ['darwin-arm64/faultguard.node', 'darwin-x64/faultguard.node']) {
+      const copy = packedFile('faultguard', file);
+      assert.equal(localSymbols(copy), 0, `${file}: local symbols stripped`);
+    }
+    assert.ok(packed('faultguard', 'darwin-arm64/faultguard.node').length < machO('arm64').length,
+      'stripped smaller than built');
+    assert.ok(signatureHolds(packed('faultguard', 'darwin-arm64/faultguard.node')),
+      'the arm64 library keeps a code signature that matches its stripped pages');
     assert.deepEqual(prebuiltFiles(tarball('keywatch')), [
       'darwin-arm64/keywatch.node', 'darwin-arm64/libuiohook.dylib',
       `${LINUX}/keywatch.node`, `${LINUX}/libuiohook.so`,
@@ -109,6 +166,30 @@ test('Apple binaries fill darwin-arm64 and darwin-x64 beside the Linux ones',
     assert.deepEqual(prebuiltFiles(tarball('typecatalog')), [
       'darwin-arm64/typecatalog.node', 'darwin-x64/typecatalog.node', `${LINUX}/typecatalog.node`,
     ].sort());
+  });
+
+test('a Mach-O binary signed by codesign is packed as built', { skip: releaseBuildProblem(BUILD_DIR) || appleProblem },
+  () => {
+    // The linker's signature with its CS_LINKER_SIGNED flag cleared reads as
+    // one codesign made: stripping would break it.
+    const signed = Buffer.from(machO('arm64'));
+    let command = 32;
+    for (let i = 0; i < signed.readUInt32LE(16); i += 1) {
+      if (signed.readUInt32LE(command) === 0x1d) {
+        const blob = signed.readUInt32LE(command + 8);
+        const directory = blob + signed.readUInt32BE(blob + 16);
+        signed.writeUInt32BE(signed.readUInt32BE(directory + 12) & ~0x20000, directory + 12);
+      }
+      command += signed.readUInt32LE(command + 4);
+    }
+    const crossBuild = writeFiles(path.join(scratch, 'build-macos-signed'), {
+      'arm64/addons/faultguard/faultguard.node': signed,
+    });
+    const { status, stderr, out } = runPack({ VANTORA_DARWIN_BUILD_DIRS: crossBuild }, ['faultguard']);
+    assert.equal(status, 0, stderr);
+    const packed = execFileSync('tar', ['-xzOf', path.join(out, `faultguard-${VERSION}.tgz`),
+      'package/prebuilds/darwin-arm64/faultguard.node']);
+    assert.deepEqual(packed, signed);
   });
 
 test('what cannot be packed stops the script with the reason', () => {

@@ -369,6 +369,11 @@ export function usesAppleCompiler(source) {
   return source.kind === 'lines' && fs.existsSync(zigInstalled);
 }
 
+function scratchObject(source, options) {
+  const name = path.relative(options.sourceRoot, source.file).replace(/[\\/]/g, '_') + '.o';
+  return path.join(options.scratchDir ?? os.tmpdir(), name);
+}
+
 export function compilerFor(source, options) {
   return usesAppleCompiler(source) ? zigCxx : options.clang;
 }
@@ -376,7 +381,10 @@ export function compilerFor(source, options) {
 export function compileArguments(source, options, commands) {
   if (usesAppleCompiler(source)) {
     return [
-      '-arch', 'arm64', '-c', '-o', '/dev/null',
+      // Zig's driver writes <name>.o into the working folder when told
+      // -o /dev/null, and a.out for -fsyntax-only: the object goes to a
+      // scratch folder of its own instead.
+      '-arch', 'arm64', '-c', '-o', scratchObject(source, options),
       ...languageFlags(source.file),
       '-Wall', '-Wextra', '-Werror', '-fno-color-diagnostics', '-fdiagnostics-absolute-paths',
       ...options.isystem.flatMap((dir) => ['-isystem', dir]),
@@ -467,12 +475,15 @@ async function main() {
     return 2;
   }
 
+  // Under the build folder when there is one, so nothing lands in the tree.
+  options.scratchDir = fs.mkdtempSync(path.join(options.buildDir ?? os.tmpdir(), 'macos-syntax-'));
   const jobs = Math.max(1, Math.min(options.jobs, os.availableParallelism?.() ?? os.cpus().length));
   const results = await runPool(sources, jobs, async (source) => {
     const result = await run(compilerFor(source, options), compileArguments(source, options, commands), options.sourceRoot);
     return { ...source, ...result };
   });
 
+  fs.rmSync(options.scratchDir, { recursive: true, force: true });
   const failed = [];
   for (const result of results) {
     const name = path.relative(options.sourceRoot, result.file);

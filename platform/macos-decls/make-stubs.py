@@ -19,6 +19,9 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import clang_ast  # noqa: E402
+
 FRAMEWORKS = os.path.join(HERE, 'SDK', 'System', 'Library', 'Frameworks')
 TARGETS = '[ x86_64-macos, arm64-macos ]'
 
@@ -34,32 +37,14 @@ def umbrella_headers(framework):
 
 
 def framework_of(path):
-    """The framework whose Headers/ hold path, or None."""
-    rel = os.path.relpath(os.path.realpath(path), os.path.realpath(FRAMEWORKS))
-    if rel.startswith('..'):
-        return None
-    first = rel.split(os.sep)[0]
-    return first[:-len('.framework')] if first.endswith('.framework') else None
+    return clang_ast.framework_of(path, FRAMEWORKS)
 
 
-class Collector:
+class Collector(clang_ast.FileTracker):
     def __init__(self):
-        self.file = None
+        super().__init__()
         self.symbols = {}   # framework -> set of symbols
         self.classes = {}   # framework -> set of class names
-
-    def track(self, node):
-        """Follows the dump's running file name (printed only when it changes)."""
-        if isinstance(node, dict):
-            if 'file' in node and isinstance(node['file'], str):
-                self.file = node['file']
-            for key, value in node.items():
-                # includedFrom names the including file, not the current one.
-                if key not in ('inner', 'includedFrom'):
-                    self.track(value)
-        elif isinstance(node, list):
-            for value in node:
-                self.track(value)
 
     def visit_top_level(self, decl):
         if 'loc' in decl:
@@ -96,8 +81,8 @@ def collect(cc, frameworks):
                 for header in umbrella_headers(framework):
                     out.write('#import <%s/%s>\n' % (framework, header))
         run = subprocess.run(
-            [cc, '-x', 'objective-c', '-fobjc-arc', '-fsyntax-only', source, '-Xclang', '-ast-dump=json'],
-            capture_output=True, text=True)
+            [os.path.abspath(cc), '-x', 'objective-c', '-fobjc-arc', '-fsyntax-only', source, '-Xclang', '-ast-dump=json'],
+            capture_output=True, text=True, cwd=tmp)  # Zig leaves an a.out in the working folder
     # Zig reports a syntax-only run's missing object file as "FileNotFound"
     # after the compiler succeeded; any other message is a real failure.
     problems = [line for line in run.stderr.splitlines() if not line.endswith('error: FileNotFound')]

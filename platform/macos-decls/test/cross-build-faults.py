@@ -13,13 +13,13 @@ that names it. Two kinds of case:
 Prints one line per case; exits 1 when a fault goes unnoticed or is
 reported without its name.
 """
-import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from planted import run, run_cases  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 ZIG_CC = os.path.join(ROOT, 'cmake', 'toolchains', 'zig-macos', 'zig-cc')
@@ -62,11 +62,6 @@ TREE_EDITS = [
 ]
 
 
-def run(args, cwd=None):
-    result = subprocess.run(args, cwd=cwd, capture_output=True, text=True)
-    return result.returncode, result.stdout + result.stderr
-
-
 def fixture_case(name, source, language, link, expected, tmp):
     suffix = {'c': '.c', 'objective-c': '.m'}[language]
     path = os.path.join(tmp, 'fixture' + suffix)
@@ -105,9 +100,7 @@ def tree_case(name, file, edit, target, expected, tmp):
     build = os.path.join(tmp, 'build')
     status, output = run(['cmake', '-S', tree, '-B', build, '-G', 'Ninja',
                           '-DCMAKE_TOOLCHAIN_FILE=' + os.path.join(tree, 'cmake', 'toolchains', 'zig-macos.cmake'),
-                          '-DMACOS_ARCH=arm64', '-DMACOS_SIGN=OFF', '-DCMAKE_EXPORT_COMPILE_COMMANDS=ON',
-                          '-DFREETYPE_LIBRARY=' + os.path.join(tree, 'platform', 'macos-decls', 'homebrew', 'lib',
-                                                               'libfreetype.tbd')])
+                          '-DMACOS_ARCH=arm64', '-DMACOS_SIGN=OFF', '-DCMAKE_EXPORT_COMPILE_COMMANDS=ON'])
     if status == 0:
         status, more = run(['cmake', '--build', build, '--target', target])
         output += more
@@ -119,22 +112,7 @@ def tree_case(name, file, edit, target, expected, tmp):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--only')
-    args = parser.parse_args()
-    missed = []
-    cases = [(fixture_case, case) for case in FIXTURES] + [(tree_case, case) for case in TREE_EDITS]
-    for kind, case in cases:
-        if args.only and args.only not in case[0]:
-            continue
-        with tempfile.TemporaryDirectory() as tmp:
-            caught, output = kind(*case, tmp)
-        print('%-6s %s' % ('ok' if caught else 'MISSED', case[0]))
-        if not caught:
-            missed.append(case[0])
-            print('       output was:\n' + '\n'.join('       ' + line for line in output.splitlines()[-15:]))
-    print('%d planted fault(s) not caught' % len(missed) if missed else 'every planted fault was caught')
-    return 1 if missed else 0
+    return run_cases([(fixture_case, case) for case in FIXTURES] + [(tree_case, case) for case in TREE_EDITS])
 
 
 if __name__ == '__main__':

@@ -91,7 +91,12 @@ typedef unsigned long dispatch_source_timer_flags_t;
 DISPATCH_EXPORT dispatch_time_t dispatch_time(dispatch_time_t when, int64_t delta);
 DISPATCH_EXPORT dispatch_time_t dispatch_walltime(const struct timespec *_Nullable when, int64_t delta);
 
-DISPATCH_EXPORT dispatch_queue_main_t dispatch_get_main_queue(void);
+// The main queue is an object the library exports; its getter is inline,
+// so a program imports _dispatch_main_q and no dispatch_get_main_queue.
+DISPATCH_EXPORT struct dispatch_queue_s _dispatch_main_q;
+static inline dispatch_queue_main_t dispatch_get_main_queue(void) {
+  return OS_OBJECT_GLOBAL_OBJECT(dispatch_queue_main_t, _dispatch_main_q);
+}
 DISPATCH_EXPORT dispatch_queue_global_t dispatch_get_global_queue(intptr_t identifier, uintptr_t flags);
 DISPATCH_EXPORT DISPATCH_RETURNS_RETAINED dispatch_queue_t dispatch_queue_create(const char *_Nullable label, dispatch_queue_attr_t _Nullable attr);
 DISPATCH_EXPORT DISPATCH_RETURNS_RETAINED dispatch_queue_t dispatch_queue_create_with_target(const char *_Nullable label, dispatch_queue_attr_t _Nullable attr, dispatch_queue_t _Nullable target) API_AVAILABLE(macos(10.12));

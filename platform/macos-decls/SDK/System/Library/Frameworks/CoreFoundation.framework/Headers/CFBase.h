@@ -72,7 +72,13 @@ typedef struct {
   CFIndex location;
   CFIndex length;
 } CFRange;
-CF_EXPORT CFRange CFRangeMake(CFIndex loc, CFIndex len);
+// Inline, as on a Mac: Core Foundation exports no CFRangeMake.
+CF_INLINE CFRange CFRangeMake(CFIndex loc, CFIndex len) {
+  CFRange range;
+  range.location = loc;
+  range.length = len;
+  return range;
+}
 
 typedef CF_ENUM(CFIndex, CFComparisonResult) {
   kCFCompareLessThan = -1L,

@@ -41,7 +41,7 @@ API_AVAILABLE(macos(12.3))
 @end
 
 API_AVAILABLE(macos(12.3))
-@interface CMIOExtensionProviderProperties : NSObject <NSCopying>
+@interface CMIOExtensionProviderProperties : NSObject
 + (instancetype)new NS_UNAVAILABLE;
 - (instancetype)init NS_UNAVAILABLE;
 + (instancetype)providerPropertiesWithDictionary:(NSDictionary<CMIOExtensionProperty, CMIOExtensionPropertyState *> *)propertiesDictionary;
@@ -53,7 +53,7 @@ API_AVAILABLE(macos(12.3))
 @end
 
 API_AVAILABLE(macos(12.3))
-@interface CMIOExtensionDeviceProperties : NSObject <NSCopying>
+@interface CMIOExtensionDeviceProperties : NSObject
 + (instancetype)new NS_UNAVAILABLE;
 - (instancetype)init NS_UNAVAILABLE;
 + (instancetype)devicePropertiesWithDictionary:(NSDictionary<CMIOExtensionProperty, CMIOExtensionPropertyState *> *)propertiesDictionary;
@@ -65,7 +65,7 @@ API_AVAILABLE(macos(12.3))
 @end
 
 API_AVAILABLE(macos(12.3))
-@interface CMIOExtensionStreamProperties : NSObject <NSCopying>
+@interface CMIOExtensionStreamProperties : NSObject
 + (instancetype)new NS_UNAVAILABLE;
 - (instancetype)init NS_UNAVAILABLE;
 + (instancetype)streamPropertiesWithDictionary:(NSDictionary<CMIOExtensionProperty, CMIOExtensionPropertyState *> *)propertiesDictionary;

@@ -11,6 +11,7 @@ FOUNDATION_EXPORT const NSPoint NSZeroPoint;
 FOUNDATION_EXPORT const NSSize NSZeroSize;
 FOUNDATION_EXPORT const NSRect NSZeroRect;
 
-FOUNDATION_EXPORT NSPoint NSMakePoint(CGFloat x, CGFloat y);
-FOUNDATION_EXPORT NSSize NSMakeSize(CGFloat w, CGFloat h);
-FOUNDATION_EXPORT NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat w, CGFloat h);
+// The makers are inline, as on a Mac: Foundation exports none of them.
+NS_INLINE NSPoint NSMakePoint(CGFloat x, CGFloat y) { return CGPointMake(x, y); }
+NS_INLINE NSSize NSMakeSize(CGFloat w, CGFloat h) { return CGSizeMake(w, h); }
+NS_INLINE NSRect NSMakeRect(CGFloat x, CGFloat y, CGFloat w, CGFloat h) { return CGRectMake(x, y, w, h); }

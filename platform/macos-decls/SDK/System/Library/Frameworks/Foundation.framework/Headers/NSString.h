@@ -18,7 +18,13 @@ typedef struct _NSRange {
   NSUInteger location;
   NSUInteger length;
 } NSRange;
-FOUNDATION_EXPORT NSRange NSMakeRange(NSUInteger loc, NSUInteger len);
+// Inline, as on a Mac: Foundation exports no NSMakeRange.
+NS_INLINE NSRange NSMakeRange(NSUInteger loc, NSUInteger len) {
+  NSRange range;
+  range.location = loc;
+  range.length = len;
+  return range;
+}
 
 @interface NSString : NSObject <NSCopying, NSMutableCopying, NSSecureCoding>
 @property (readonly) NSUInteger length;
