@@ -209,6 +209,7 @@ def main():
     app_name, app_id = cache['CONTAINER_APP_NAME'], cache['CONTAINER_APP_BUNDLE_ID']
     extension_id, team = cache['CAMERA_EXTENSION_BUNDLE_ID'], cache['TEAM_ID']
     app_group = '%s.%s' % (team, cache['APP_GROUP_NAME'])
+    bundle_version = cache.get('BUNDLE_BUILD_NUMBER') or version
 
     # Bundle layout.
     app = os.path.join(universal, 'camera-installer', app_name + '.app')
@@ -227,14 +228,14 @@ def main():
     if os.path.isfile(expected[0]):
         info = read_plist(expected[0])
         want = {'CFBundleIdentifier': app_id, 'CFBundleExecutable': 'lensbridge-setup',
-                'CFBundlePackageType': 'APPL', 'CFBundleVersion': version,
+                'CFBundlePackageType': 'APPL', 'CFBundleVersion': bundle_version,
                 'CFBundleShortVersionString': version, 'LSMinimumSystemVersion': '11.0'}
         wrong = ['%s=%r (want %r)' % (k, info.get(k), v) for k, v in want.items() if info.get(k) != v]
         check(not wrong, 'app Info.plist', '; '.join(wrong))
     if os.path.isfile(expected[2]):
         info = read_plist(expected[2])
         want = {'CFBundleIdentifier': extension_id, 'CFBundleExecutable': extension_id,
-                'CFBundlePackageType': 'SYSX', 'CFBundleVersion': version,
+                'CFBundlePackageType': 'SYSX', 'CFBundleVersion': bundle_version,
                 'CFBundleShortVersionString': version, 'LSMinimumSystemVersion': '13.0'}
         wrong = ['%s=%r (want %r)' % (k, info.get(k), v) for k, v in want.items() if info.get(k) != v]
         service = info.get('CMIOExtension', {}).get('CMIOExtensionMachServiceName', '')
@@ -305,7 +306,10 @@ def main():
         if name in products:
             check_hook_path(name, products[name][0], archs)
 
-    # Entitlements the bundles are signed with.
+    # Entitlements the bundles are signed with: a release's, and an ad hoc
+    # app's, which has none that only a provisioning profile authorises.
+    unrestricted = {'com.apple.security.app-sandbox': True,
+                    'com.apple.security.application-groups': [app_group]}
     for label, path, want in (
             ('extension', os.path.join(arch_build, 'camera-extension', 'lensbridge.entitlements'),
              {'com.apple.security.app-sandbox': True,
@@ -315,11 +319,14 @@ def main():
               'com.apple.developer.team-identifier': team,
               'com.apple.developer.system-extension.install': True,
               'com.apple.security.app-sandbox': True,
-              'com.apple.security.application-groups': [app_group]})):
+              'com.apple.security.application-groups': [app_group]}),
+            ('ad hoc app', os.path.join(arch_build, 'camera-installer', 'macos', 'lensbridge-setup-adhoc.entitlements'),
+             unrestricted)):
         if not check(os.path.isfile(path), '%s entitlements file' % label, path):
             continue
         have = read_plist(path)
         wrong = ['%s=%r (want %r)' % (k, have.get(k), v) for k, v in want.items() if have.get(k) != v]
+        wrong += ['%s (not wanted)' % k for k in sorted(set(have) - set(want))]
         check(not wrong, '%s entitlements' % label, '; '.join(wrong))
 
     print('%d check(s) failed' % len(failures) if failures else 'all product checks passed')
