@@ -12,7 +12,8 @@
 #   6. the addons' script tests once more, against the addons built with
 #      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan-addons/) and
 #      run by the normal Node with the ASan runtime preloaded, so that a use
-#      after free or an overflow in the binding layer fails the run.
+#      after free or an overflow in the binding layer fails the run;
+#   7. the CI workflows (.github/workflows/) checked with actionlint.
 # Exits non-zero when anything fails; the runners' summary lines are printed.
 set -uo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -86,6 +87,7 @@ if ((${#node_tests[@]})); then
 fi
 
 run_step "macOS cross-build planted faults" timed python3 platform/macos-decls/test/cross-build-faults.py
+run_step "CI workflows (actionlint)" timed bash scripts/lint-workflows.sh
 
 # Node itself is not sanitized: the ASan runtime is preloaded so that it is
 # in place before the sanitized addons load (child processes the tests start

@@ -52,9 +52,13 @@ function expectationsOf(file) {
   return expected;
 }
 
-describe('faults in Apple-only sources', () => {
+// The stand-ins take the SDK's place on Linux; on a Mac the real SDK
+// compiles the Apple-only sources, and the stand-ins would clash with it.
+const onLinux = process.platform === 'linux' ? false : 'the stand-in declarations stand for the SDK on Linux only';
+
+describe('faults in Apple-only sources', { skip: onLinux }, () => {
   const files = fs.readdirSync(fixtures).sort().map((name) => path.join(fixtures, name));
-  const result = runChecker(['--jobs', '2', ...files]);
+  const result = onLinux ? { stdout: '' } : runChecker(['--jobs', '2', ...files]);
   const sections = sectionsOf(result.stdout);
 
   test('the check fails when any file has an error, and names every such file', () => {
