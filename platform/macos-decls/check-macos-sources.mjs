@@ -22,6 +22,7 @@
 // has a diagnostic, 2 on bad usage or when clang cannot be run.
 
 import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -373,10 +374,20 @@ export function compilerFor(source, options) {
   return usesAppleCompiler(source) ? zigCxx : options.clang;
 }
 
+// Where the cross-build's compiler writes its object file: Zig takes an
+// output of /dev/null as a request to name the file itself, in the working
+// folder (the source root), so each compile gets a file of its own in
+// options.objectDir (a temporary folder the check removes), or /dev/null
+// in a listing.
+function objectFileFor(source, options) {
+  if (!options.objectDir) return '/dev/null';
+  return path.join(options.objectDir, `${path.basename(source.file)}-${createHash('sha256').update(source.file).digest('hex').slice(0, 12)}.o`);
+}
+
 export function compileArguments(source, options, commands) {
   if (usesAppleCompiler(source)) {
     return [
-      '-arch', 'arm64', '-c', '-o', '/dev/null',
+      '-arch', 'arm64', '-c', '-o', objectFileFor(source, options),
       ...languageFlags(source.file),
       '-Wall', '-Wextra', '-Werror', '-fno-color-diagnostics', '-fdiagnostics-absolute-paths',
       ...options.isystem.flatMap((dir) => ['-isystem', dir]),
@@ -468,10 +479,16 @@ async function main() {
   }
 
   const jobs = Math.max(1, Math.min(options.jobs, os.availableParallelism?.() ?? os.cpus().length));
-  const results = await runPool(sources, jobs, async (source) => {
-    const result = await run(compilerFor(source, options), compileArguments(source, options, commands), options.sourceRoot);
-    return { ...source, ...result };
-  });
+  options.objectDir = fs.mkdtempSync(path.join(os.tmpdir(), 'macos-check-'));
+  let results;
+  try {
+    results = await runPool(sources, jobs, async (source) => {
+      const result = await run(compilerFor(source, options), compileArguments(source, options, commands), options.sourceRoot);
+      return { ...source, ...result };
+    });
+  } finally {
+    fs.rmSync(options.objectDir, { recursive: true, force: true });
+  }
 
   const failed = [];
   for (const result of results) {
