@@ -1,14 +1,16 @@
 # Code signing of the macOS products (Apple platforms only).
 #
-# Every Mach-O product is signed after it is built: the camera extension
-# with its entitlements, the container app (its executable is the
-# installer) with the app's, the addons and libuiohook without. Bundles are
-# signed inside out: the extension when it is built, the app after the
-# signed extension is copied into it.
+# Every Mach-O product is signed after it is built: the addons and
+# libuiohook without entitlements, each when it links; the container app
+# (its executable is the installer) when it is assembled, inside out: the
+# copy of the camera extension in it with the extension's entitlements, then
+# the app with its own (camera-installer/macos/CMakeLists.txt).
 #
 #   MACOS_SIGN          sign at all (OFF: products are left as linked)
 #   CODESIGN_IDENTITY   signing identity; signed with the hardened runtime and
-#                       a secure timestamp. Empty: ad hoc signatures.
+#                       a secure timestamp. Empty: ad hoc signatures. The app
+#                       needs a provisioning profile with an identity
+#                       (PROVISIONING_PROFILE).
 #   CODESIGN_PROGRAM    `codesign` (Xcode command-line tools) or `rcodesign`
 #                       (ad hoc only)
 #

@@ -14,8 +14,9 @@
 #   6. the addons' script tests once more, against the addons built with
 #      AddressSanitizer + UndefinedBehaviorSanitizer (build-asan-addons/) and
 #      run by the normal Node with the ASan runtime preloaded, so that a use
-#      after free or an overflow in the binding layer fails the run.
-#   7. the work tree left as it was found: no file the steps wrote outside
+#      after free or an overflow in the binding layer fails the run;
+#   7. the CI workflows (.github/workflows/) checked with actionlint;
+#   8. the work tree left as it was found: no file the steps wrote outside
 #      the ignored build folders (git status).
 # Exits non-zero when anything fails; the runners' summary lines are printed.
 set -uo pipefail
@@ -102,6 +103,7 @@ fi
 
 run_step "macOS cross-build planted faults" timed python3 platform/macos-decls/test/cross-build-faults.py
 run_step "stand-in SDK and imports planted faults" timed python3 platform/macos-decls/test/load-faults.py
+run_step "CI workflows (actionlint)" timed bash scripts/lint-workflows.sh
 
 # Node itself is not sanitized: the ASan runtime is preloaded so that it is
 # in place before the sanitized addons load (child processes the tests start

@@ -7,7 +7,9 @@
 // Environment: HOST_ADDONS (the addons to exercise, comma-separated; default
 // all four), HOST_FONT (a font file for faceprobe). keywatch starts its hook,
 // registers F12, reports 'keywatch-ready' and waits until the test presses F12
-// on the display named by DISPLAY, then stops the hook.
+// on the display named by DISPLAY, then stops the hook. With HOST_KEYS=none
+// (where nothing can press keys, or the hook needs a grant the host lacks)
+// it registers F12, removes it and stops the hook without waiting.
 
 const exportNames = (addon) => Object.keys(addon).filter((key) => key !== 'default').sort();
 
@@ -32,10 +34,11 @@ const calls = {
       key: 'F12', modifiers: {}, eventType: 'registerKeydown', callback: () => pressed(),
     });
     report('keywatch-ready', registered);
-    await fired;
+    const keys = process.env.HOST_KEYS !== 'none';
+    if (keys) await fired;
     keywatch.unregisterAllCallbacks();
     keywatch.stopHook();
-    return { exports: exportNames(keywatch), fired: true };
+    return { exports: exportNames(keywatch), fired: keys };
   },
 };
 

@@ -119,7 +119,8 @@ before(() => {
 after(() => fs.rmSync(scratch, { recursive: true, force: true }));
 
 test('Apple binaries fill darwin-arm64 and darwin-x64 beside the Linux ones, stripped',
-  { skip: releaseBuildProblem(BUILD_DIR) || appleProblem }, () => {
+  { skip: (process.platform !== 'linux' && 'the Linux binaries come from the normal build, not a Linux one here')
+      || releaseBuildProblem(BUILD_DIR) || appleProblem }, () => {
     // A cross-build folder with one subfolder per architecture and a merged
     // one (faultguard: thin arm64 and universal; keywatch with its libuiohook:
     // thin arm64 only), and a folder named directly with a universal

@@ -8,7 +8,10 @@
 // Tarballs with a file taken out must fail the same checks, naming the file.
 //
 // Packing takes release builds only: against another build (the sanitizer
-// run of the addon tests) these tests are skipped, saying why.
+// run of the addon tests) these tests are skipped, saying why. Keys are
+// pressed on a private Xvfb display on Linux only; on macOS keywatch's hook
+// needs the Accessibility grant of the application running node, so there
+// the hosts register and remove their hotkey without waiting for it.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -34,6 +37,7 @@ const TARGET = `${process.platform}-${process.arch}`;
 const VERSION = require('../../package.json').version;
 const BUILD_DIR = path.resolve(process.env.VANTORA_BUILD_DIR || path.join(ROOT, 'build'));
 const skip = releaseBuildProblem(BUILD_DIR) || false;
+const PRESSES_KEYS = process.platform === 'linux';
 
 const ADDONS = ['keywatch', 'typecatalog', 'faceprobe', 'faultguard'];
 const EXPORTS = {
@@ -112,7 +116,7 @@ async function runHost(projectDir, mode, addons = ADDONS) {
     env: {
       ...process.env,
       VANTORA_BUILD_DIR: path.join(projectDir, 'no-build-tree'),
-      DISPLAY: display.display,
+      ...(PRESSES_KEYS ? { DISPLAY: display.display } : { HOST_KEYS: 'none' }),
       HOST_ADDONS: addons.join(','),
       HOST_FONT: FONT,
     },
@@ -126,7 +130,7 @@ async function runHost(projectDir, mode, addons = ADDONS) {
   readline.createInterface({ input: child.stdout }).on('line', (line) => {
     const [kind, value] = JSON.parse(line);
     reports[kind] = value;
-    if (kind === 'keywatch-ready') pressed.push(keys.press(X.F12));
+    if (kind === 'keywatch-ready' && PRESSES_KEYS) pressed.push(keys.press(X.F12));
   });
   const status = await withTimeout(exited, 30000, `host-${mode} to finish`).catch((error) => {
     child.kill('SIGKILL');
@@ -141,6 +145,7 @@ before(async () => {
   if (skip) return;
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'packed-addons-'));
   tarballs = pack(tmp('dist'));
+  if (!PRESSES_KEYS) return;
   display = await startVirtualDisplay();
   keys = new KeyInjector(display.display);
 });
@@ -192,7 +197,7 @@ describe('installed with npm install --offline', { skip }, () => {
       assert.deepEqual(reports.typecatalog.exports, EXPORTS.typecatalog);
       assert.ok(reports.typecatalog.fonts > 0, 'getAvailableFontsSync lists the installed fonts');
       assert.equal(reports['keywatch-ready'], true, 'registerCallback accepted F12 after startHook');
-      assert.deepEqual(reports.keywatch, { exports: EXPORTS.keywatch, fired: true });
+      assert.deepEqual(reports.keywatch, { exports: EXPORTS.keywatch, fired: PRESSES_KEYS });
     });
   }
 });

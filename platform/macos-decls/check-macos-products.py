@@ -8,9 +8,15 @@
 - install names and run paths (faultguard.node, libuiohook);
 - what is left undefined: only Node-API in the addons, nothing elsewhere,
   and what the addons export: only their entry points;
-- the entitlements the bundles are signed with.
+- the entitlements the bundles are signed with;
+- that keywatch's hook path cannot wait on the main thread: libuiohook
+  neither imports nor names (for dlsym) dispatch_sync*, the main queue, the
+  main run loop or the Objective-C runtime, and keywatch.node reaches no
+  synchronous dispatch or main queue either.
 
     check-macos-products.py --build-dir build-macos [--archs arm64,x86_64]
+    check-macos-products.py --languages-only BUILD      (one configured build)
+    check-macos-products.py --main-thread-only BUILD    (one build's keywatch)
 
 Reads Mach-O with Debian's LLVM tools (llvm-lipo, llvm-objdump, llvm-nm).
 Prints one line per check; exits 1 when any fails.
@@ -110,6 +116,47 @@ def exported(path, arch):
     return sorted(line.split()[-1] for line in text.splitlines() if line.strip())
 
 
+# What keywatch's hook thread must never reach. While the event tap's
+# callback runs, the window server holds the input event back, so a wait on
+# the main thread there stalls the keyboard of the whole system (and for
+# good in a process whose main thread never runs the main queue). The names
+# count as imports (with Mach-O's leading underscore) and as C strings, the
+# form in which a library looks them up with dlsym.
+MAIN_QUEUE = {'dispatch_sync', 'dispatch_sync_f', 'dispatch_barrier_sync', 'dispatch_barrier_sync_f',
+              'dispatch_async_and_wait', 'dispatch_async_and_wait_f', '_dispatch_main_q',
+              'dispatch_get_main_queue'}
+MAIN_THREAD = MAIN_QUEUE | {'CFRunLoopGetMain', 'objc_msgSend', 'objc_getClass', 'objc_lookUpClass'}
+# keywatch.node stops the main run loop when the hook ends (CFRunLoopStop
+# returns at once); it may name the main run loop, never wait on the queue.
+HOOK_PATH = {'libuiohook': MAIN_THREAD, 'keywatch': MAIN_QUEUE}
+
+
+def imported(path, arch):
+    text = run(NM, '--undefined-only', '--arch=' + arch, path)
+    return {line.split()[-1][1:] for line in text.splitlines() if line.strip()}
+
+
+def c_strings(path, arch):
+    text = run(OBJDUMP, '--macho', '--section=__TEXT,__cstring', '--arch=' + arch, path)
+    return {match.group(1) for match in re.finditer(r'^[0-9a-f]+\s+(.*)$', text, re.M)}
+
+
+def check_hook_path(name, path, archs):
+    for arch in archs:
+        routes = sorted(HOOK_PATH[name] & imported(path, arch))
+        routes += sorted('"%s"' % s for s in HOOK_PATH[name] & c_strings(path, arch))
+        check(not routes, '%s (%s): the hook cannot wait on the main thread' % (name, arch),
+              'reaches ' + ', '.join(routes))
+
+
+def check_main_thread_routes(build):
+    """The hook-path check on one configured build (one architecture)."""
+    for name, file in (('libuiohook', 'libuiohook.dylib'), ('keywatch', 'keywatch.node')):
+        found = glob.glob(os.path.join(build, 'addons', 'keywatch', '**', file), recursive=True)
+        if found:
+            check_hook_path(name, found[0], archs_of(found[0]))
+
+
 def check_languages(build):
     """Every Objective-C(++) source compiled as Objective-C(++): a folder that
     enables the languages for itself alone leaves the others' .m/.mm files to
@@ -136,9 +183,14 @@ def main():
     parser.add_argument('--archs', default='arm64,x86_64')
     parser.add_argument('--languages-only', metavar='BUILD',
                         help='only check how one configured build compiles Objective-C(++)')
+    parser.add_argument('--main-thread-only', metavar='BUILD',
+                        help="only check one build's keywatch for routes to the main thread")
     args = parser.parse_args()
     if args.languages_only:
         check_languages(args.languages_only)
+        return 1 if failures else 0
+    if args.main_thread_only:
+        check_main_thread_routes(args.main_thread_only)
         return 1 if failures else 0
     archs = sorted(args.archs.split(','))
     unbuilt = [arch for arch in archs
@@ -157,6 +209,7 @@ def main():
     app_name, app_id = cache['CONTAINER_APP_NAME'], cache['CONTAINER_APP_BUNDLE_ID']
     extension_id, team = cache['CAMERA_EXTENSION_BUNDLE_ID'], cache['TEAM_ID']
     app_group = '%s.%s' % (team, cache['APP_GROUP_NAME'])
+    bundle_version = cache.get('BUNDLE_BUILD_NUMBER') or version
 
     # Bundle layout.
     app = os.path.join(universal, 'camera-installer', app_name + '.app')
@@ -175,14 +228,14 @@ def main():
     if os.path.isfile(expected[0]):
         info = read_plist(expected[0])
         want = {'CFBundleIdentifier': app_id, 'CFBundleExecutable': 'lensbridge-setup',
-                'CFBundlePackageType': 'APPL', 'CFBundleVersion': version,
+                'CFBundlePackageType': 'APPL', 'CFBundleVersion': bundle_version,
                 'CFBundleShortVersionString': version, 'LSMinimumSystemVersion': '11.0'}
         wrong = ['%s=%r (want %r)' % (k, info.get(k), v) for k, v in want.items() if info.get(k) != v]
         check(not wrong, 'app Info.plist', '; '.join(wrong))
     if os.path.isfile(expected[2]):
         info = read_plist(expected[2])
         want = {'CFBundleIdentifier': extension_id, 'CFBundleExecutable': extension_id,
-                'CFBundlePackageType': 'SYSX', 'CFBundleVersion': version,
+                'CFBundlePackageType': 'SYSX', 'CFBundleVersion': bundle_version,
                 'CFBundleShortVersionString': version, 'LSMinimumSystemVersion': '13.0'}
         wrong = ['%s=%r (want %r)' % (k, info.get(k), v) for k, v in want.items() if info.get(k) != v]
         service = info.get('CMIOExtension', {}).get('CMIOExtensionMachServiceName', '')
@@ -249,8 +302,14 @@ def main():
                           '%d more, e.g. %s' % (len(extra), ' '.join(extra[:8])))
             else:
                 check(not loose, '%s (%s): nothing left undefined' % (name, arch), ' '.join(loose[:20]))
+    for name in HOOK_PATH:
+        if name in products:
+            check_hook_path(name, products[name][0], archs)
 
-    # Entitlements the bundles are signed with.
+    # Entitlements the bundles are signed with: a release's, and an ad hoc
+    # app's, which has none that only a provisioning profile authorises.
+    unrestricted = {'com.apple.security.app-sandbox': True,
+                    'com.apple.security.application-groups': [app_group]}
     for label, path, want in (
             ('extension', os.path.join(arch_build, 'camera-extension', 'lensbridge.entitlements'),
              {'com.apple.security.app-sandbox': True,
@@ -260,11 +319,14 @@ def main():
               'com.apple.developer.team-identifier': team,
               'com.apple.developer.system-extension.install': True,
               'com.apple.security.app-sandbox': True,
-              'com.apple.security.application-groups': [app_group]})):
+              'com.apple.security.application-groups': [app_group]}),
+            ('ad hoc app', os.path.join(arch_build, 'camera-installer', 'macos', 'lensbridge-setup-adhoc.entitlements'),
+             unrestricted)):
         if not check(os.path.isfile(path), '%s entitlements file' % label, path):
             continue
         have = read_plist(path)
         wrong = ['%s=%r (want %r)' % (k, have.get(k), v) for k, v in want.items() if have.get(k) != v]
+        wrong += ['%s (not wanted)' % k for k in sorted(set(have) - set(want))]
         check(not wrong, '%s entitlements' % label, '; '.join(wrong))
 
     print('%d check(s) failed' % len(failures) if failures else 'all product checks passed')

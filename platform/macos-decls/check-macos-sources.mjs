@@ -478,12 +478,16 @@ async function main() {
   // Under the build folder when there is one, so nothing lands in the tree.
   options.scratchDir = fs.mkdtempSync(path.join(options.buildDir ?? os.tmpdir(), 'macos-syntax-'));
   const jobs = Math.max(1, Math.min(options.jobs, os.availableParallelism?.() ?? os.cpus().length));
-  const results = await runPool(sources, jobs, async (source) => {
-    const result = await run(compilerFor(source, options), compileArguments(source, options, commands), options.sourceRoot);
-    return { ...source, ...result };
-  });
+  let results;
+  try {
+    results = await runPool(sources, jobs, async (source) => {
+      const result = await run(compilerFor(source, options), compileArguments(source, options, commands), options.sourceRoot);
+      return { ...source, ...result };
+    });
+  } finally {
+    fs.rmSync(options.scratchDir, { recursive: true, force: true });
+  }
 
-  fs.rmSync(options.scratchDir, { recursive: true, force: true });
   const failed = [];
   for (const result of results) {
     const name = path.relative(options.sourceRoot, result.file);

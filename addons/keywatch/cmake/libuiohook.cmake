@@ -2,20 +2,29 @@
 # A dependency: no -Werror, its own warnings silenced, headers used as SYSTEM.
 #
 # The sources are compiled from a copy in the build tree with
-# libuiohook-x11.patch applied (the patch says what it changes and why).
-set(_uiohook_patch ${CMAKE_CURRENT_LIST_DIR}/libuiohook-x11.patch)
+# libuiohook-x11.patch and libuiohook-darwin.patch applied (each says what
+# it changes and why); both apply on every platform, so a patch that no
+# longer fits the sources fails every build.
+set(_uiohook_patches
+  ${CMAKE_CURRENT_LIST_DIR}/libuiohook-x11.patch
+  ${CMAKE_CURRENT_LIST_DIR}/libuiohook-darwin.patch)
 set(_uiohook_src ${CMAKE_CURRENT_BINARY_DIR}/libuiohook-patched/src)
 file(GLOB_RECURSE _uiohook_originals RELATIVE ${LIBUIOHOOK_DIR}/src
   ${LIBUIOHOOK_DIR}/src/*.c ${LIBUIOHOOK_DIR}/src/*.h)
 list(TRANSFORM _uiohook_originals PREPEND ${_uiohook_src}/ OUTPUT_VARIABLE _uiohook_copies)
 list(TRANSFORM _uiohook_originals PREPEND ${LIBUIOHOOK_DIR}/src/)
 find_program(PATCH_EXECUTABLE patch REQUIRED)
+set(_uiohook_patch_commands)
+foreach(_patch IN LISTS _uiohook_patches)
+  list(APPEND _uiohook_patch_commands
+    COMMAND ${PATCH_EXECUTABLE} -s -p1 -d ${_uiohook_src}/.. -i ${_patch})
+endforeach()
 add_custom_command(
   OUTPUT ${_uiohook_copies}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_uiohook_src}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${LIBUIOHOOK_DIR}/src ${_uiohook_src}
-  COMMAND ${PATCH_EXECUTABLE} -s -p1 -d ${_uiohook_src}/.. -i ${_uiohook_patch}
-  DEPENDS ${_uiohook_patch} ${_uiohook_originals}
+  ${_uiohook_patch_commands}
+  DEPENDS ${_uiohook_patches} ${_uiohook_originals}
   COMMENT "Copying and patching libuiohook's sources"
   VERBATIM)
 if(APPLE)
@@ -35,14 +44,13 @@ set_target_properties(uiohook PROPERTIES
 
 if(APPLE)
   target_include_directories(uiohook SYSTEM PRIVATE ${_uiohook_src}/darwin)
-  target_compile_definitions(uiohook PRIVATE USE_APPLICATION_SERVICES USE_IOKIT USE_OBJC)
-  # USE_OBJC: the darwin backend looks up NSAutoreleasePool (Foundation) and
-  # NSEvent (AppKit) by name through the Objective-C runtime; in a process
-  # that has not loaded those frameworks the lookups find nothing, so the
-  # library links them itself.
+  # Not USE_OBJC: with the patch, system and media key events are decoded
+  # on the hook thread from the event's data, never with NSEvent (which the
+  # library ran on the main queue). Carbon's headers give the kVK_ key
+  # codes only; nothing of it is linked.
+  target_compile_definitions(uiohook PRIVATE USE_APPLICATION_SERVICES USE_IOKIT)
   target_link_libraries(uiohook PRIVATE
-    "-framework ApplicationServices" "-framework Carbon" "-framework IOKit"
-    "-framework CoreFoundation" "-framework Foundation" "-framework AppKit" objc)
+    "-framework ApplicationServices" "-framework IOKit" "-framework CoreFoundation")
   # Found by keywatch.node through its @loader_path run path.
   set_target_properties(uiohook PROPERTIES
     INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON

@@ -11,6 +11,14 @@ const path = require('path');
 const readline = require('readline');
 const { startVirtualDisplay, withTimeout } = require('./support/virtual-display');
 
+// Keys reach the hook here through an X display. On macOS the hook needs the
+// Accessibility grant of the application that runs node, which a CI runner
+// cannot give; there these tests are skipped, saying so.
+if (process.platform !== 'linux') {
+  test('the hook in several environments and under a failing display', { skip: 'needs an X display to press keys on; on macOS, the hook needs the Accessibility grant' }, () => {});
+  return;
+}
+
 const supportPath = path.join(__dirname, 'support', 'environments.js');
 const CHILD_TIMEOUT_MS = 120000;
 

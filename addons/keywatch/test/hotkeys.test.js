@@ -7,6 +7,14 @@ const { spawn } = require('child_process');
 const path = require('path');
 const { X, startVirtualDisplay, KeyInjector, withTimeout } = require('./support/virtual-display');
 
+// Keys reach the hook here through an X display. On macOS the hook needs the
+// Accessibility grant of the application that runs node, which a CI runner
+// cannot give; there these tests are skipped, saying so.
+if (process.platform !== 'linux') {
+  test('hotkeys fire on a running hook', { skip: 'needs an X display to press keys on; on macOS, the hook needs the Accessibility grant' }, () => {});
+  return;
+}
+
 const CALLBACK_TIMEOUT_MS = 10000;
 const HOLD_MS = 400; // several auto-repeats at the server's 100 ms delay, 25 ms interval
 

@@ -6,6 +6,14 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { fontsDir, loadWithFixtureFonts, writeFixtureConfig } = require('./fixture-fonts');
 
+// The fixture faces reach the catalog through a private fontconfig
+// configuration; CoreText lists the Mac's installed fonts instead (see
+// system-fonts.test.js).
+if (process.platform !== 'linux') {
+  test('the functions over the fixture faces', { skip: 'the fixture faces are given through fontconfig, not CoreText' }, () => {});
+  return;
+}
+
 const catalog = loadWithFixtureFonts();
 
 const KEYS = ['path', 'postscriptName', 'family', 'style', 'weight', 'width', 'italic', 'oblique',

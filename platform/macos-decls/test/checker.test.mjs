@@ -52,9 +52,13 @@ function expectationsOf(file) {
   return expected;
 }
 
-describe('faults in Apple-only sources', () => {
+// The stand-ins take the SDK's place on Linux; on a Mac the real SDK
+// compiles the Apple-only sources, and the stand-ins would clash with it.
+const onLinux = process.platform === 'linux' ? false : 'the stand-in declarations stand for the SDK on Linux only';
+
+describe('faults in Apple-only sources', { skip: onLinux }, () => {
   const files = fs.readdirSync(fixtures).sort().map((name) => path.join(fixtures, name));
-  const result = runChecker(['--jobs', '2', ...files]);
+  const result = onLinux ? { stdout: '' } : runChecker(['--jobs', '2', ...files]);
   const sections = sectionsOf(result.stdout);
 
   test('the check fails when any file has an error, and names every such file', () => {
@@ -184,3 +188,17 @@ test('a compiler that cannot be run is a usage failure, not a pass', () => {
   assert.equal(result.status, 2);
   assert.match(result.stderr, /cannot run \/nonexistent\/clang\+\+/);
 });
+
+const zig = path.join(repoRoot, '.tools', 'zig', 'ziglang', 'zig');
+test("Apple lines compiled with the cross-build's compiler leave no file in the source root",
+  { skip: !fs.existsSync(zig) && "the cross-build's Zig is not installed" }, (t) => {
+    const root = fs.mkdtempSync(path.join(os.tmpdir(), 'macos-check-root-'));
+    t.after(() => fs.rmSync(root, { recursive: true, force: true }));
+    fs.writeFileSync(path.join(root, 'portable.cc'),
+      '#ifdef __APPLE__\n#include <unistd.h>\nint pageSize() { return getpagesize(); }\n#endif\n');
+    const result = spawnSync(process.execPath, [checker, '--source-root', root, path.join(root, 'portable.cc')],
+      { encoding: 'utf8' });
+    assert.equal(result.status, 0, result.stdout + result.stderr);
+    assert.match(result.stdout, /ok +portable\.cc \(Apple lines\)/);
+    assert.deepEqual(fs.readdirSync(root), ['portable.cc']);
+  });

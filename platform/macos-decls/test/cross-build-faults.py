@@ -6,13 +6,15 @@ that names it. Two kinds of case:
   (cmake/toolchains/zig-macos/zig-cc) against the stand-in SDK;
 - tree edits: a copy of the repository with one edit, configured for arm64
   with the Zig toolchain, one target built and the build's Objective-C
-  compile commands checked (check-macos-products.py --languages-only).
+  compile commands checked (check-macos-products.py --languages-only), or
+  its keywatch's routes to the main thread (--main-thread-only).
 
     cross-build-faults.py [--only NAME]
 
 Prints one line per case; exits 1 when a fault goes unnoticed or is
 reported without its name.
 """
+import functools
 import os
 import re
 import shutil
@@ -51,7 +53,7 @@ FIXTURES = [
      'c', [], r"clock_nanosleep"),
 ]
 
-# name, file, (old, new), target, message
+# name, file, (old, new) or a list of them, target, message
 TREE_EDITS = [
     ('MODULE faultguard is refused, naming MODULE',
      'cmake/NodeAddon.cmake', ('add_library(${target} SHARED ${A_SOURCES})', 'add_library(${target} MODULE ${A_SOURCES})'),
@@ -59,6 +61,18 @@ TREE_EDITS = [
     ('Objective-C++ enabled in a subfolder only fails',
      'CMakeLists.txt', ('  enable_language(OBJC OBJCXX)\n', '\n'),
      'lensbridge', r'FAILED Objective-C\(\+\+\) sources compiled as Objective-C\(\+\+\).*camera-extension/macos/main\.mm'),
+]
+
+# The same, checked for routes from keywatch's hook to the main thread.
+MAIN_THREAD_EDITS = [
+    ("libuiohook's own darwin hook (typed characters through the main queue) fails",
+     'addons/keywatch/cmake/libuiohook.cmake',
+     [('  ${CMAKE_CURRENT_LIST_DIR}/libuiohook-darwin.patch)', ')'),
+      # and the build it had: NSEvent through the Objective-C runtime, Carbon's layouts
+      ('PRIVATE USE_APPLICATION_SERVICES USE_IOKIT)', 'PRIVATE USE_APPLICATION_SERVICES USE_IOKIT USE_OBJC)'),
+      ('"-framework CoreFoundation")',
+       '"-framework CoreFoundation" "-framework Carbon" "-framework Foundation" "-framework AppKit" objc)')],
+     'uiohook', r'FAILED libuiohook \(arm64\): the hook cannot wait on the main thread: reaches .*"dispatch_sync_f"'),
 ]
 
 
@@ -81,15 +95,17 @@ def copy_tree(tmp):
     return tree
 
 
-def tree_case(name, file, edit, target, expected, tmp):
+def tree_case(name, file, edit, target, expected, tmp, check='--languages-only'):
     tree = copy_tree(tmp)
     path = os.path.join(tree, file)
     with open(path) as f:
         text = f.read()
-    if edit[0] not in text:
-        return False, '%s no longer contains %r: update this case' % (file, edit[0])
+    for old, new in edit if isinstance(edit, list) else [edit]:
+        if old not in text:
+            return False, '%s no longer contains %r: update this case' % (file, old)
+        text = text.replace(old, new)
     with open(path, 'w') as f:
-        f.write(text.replace(edit[0], edit[1]))
+        f.write(text)
     if file == 'CMakeLists.txt' and 'OBJCXX' in name:
         # The fault as it was: the languages enabled by one subfolder.
         sub = os.path.join(tree, 'platform', 'system-extensions', 'CMakeLists.txt')
@@ -106,13 +122,15 @@ def tree_case(name, file, edit, target, expected, tmp):
         output += more
     if status == 0:
         status, more = run([sys.executable, os.path.join(ROOT, 'platform', 'macos-decls', 'check-macos-products.py'),
-                            '--languages-only', build])
+                            check, build])
         output += more
     return status != 0 and re.search(expected, output), output
 
 
 def main():
-    return run_cases([(fixture_case, case) for case in FIXTURES] + [(tree_case, case) for case in TREE_EDITS])
+    cases = [(fixture_case, case) for case in FIXTURES] + [(tree_case, case) for case in TREE_EDITS]
+    cases += [(functools.partial(tree_case, check='--main-thread-only'), case) for case in MAIN_THREAD_EDITS]
+    return run_cases(cases)
 
 
 if __name__ == '__main__':
