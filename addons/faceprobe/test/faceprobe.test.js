@@ -55,8 +55,10 @@ test('reads family, subfamily and style flags by the naming rules', () => {
     ['windows-first-language.ttf', info('Probe Deutsch', 'Normal', false, false)],
     ['unicode-only.ttf', info('Probe Unicode', 'Odd\uFFFD!\uFFFD', true, true)],
     ['collection.ttc', info('Probe First', 'Regular', false, false)],
-    ['web-font.woff2', info('Probe Web', 'Italic', true, false)],
   ];
+  // WOFF2 needs FreeType's Brotli support: the system's FreeType has it,
+  // the one the Mac build carries inside the addon does not (below).
+  if (process.platform !== 'darwin') cases.push(['web-font.woff2', info('Probe Web', 'Italic', true, false)]);
   for (const [file, expected] of cases) {
     const result = getFontInfo(fixture(file));
     assert.deepStrictEqual(result, expected, file);
@@ -98,6 +100,9 @@ test('unreadable files and fonts without a family name give undefined and one st
     [fixture('no-family.ttf'), `faceprobe: font info for ${fixture('no-family.ttf')} does not have a family name`],
     [fixture('bitmap.bdf'), `faceprobe: font info for ${fixture('bitmap.bdf')} does not have a family name`],
   ];
+  if (process.platform === 'darwin') {
+    cases.push([fixture('web-font.woff2'), `faceprobe: Failed to fetch font info ${fixture('web-font.woff2')}`]);
+  }
   const { results, stderrLines } = getFontInfoInChild(cases.map(([p]) => p));
   assert.deepStrictEqual(results, cases.map(() => 'undefined'));
   assert.deepStrictEqual(stderrLines, cases.map(([, line]) => line));
