@@ -1,12 +1,13 @@
 #include "js_conversions.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,54 @@ bool isAscii(const std::string& text) {
   return (bits & 0x8080'8080'8080'8080u) == 0;
 }
 
+// The indexes of the shared texts of one batch, by value: open addressing in
+// a power-of-two table sized for the batch, so that a lookup is a cheap hash
+// and a compare, without allocating.
+class SharedTexts {
+ public:
+  explicit SharedTexts(std::size_t most) : slots_(std::bit_ceil(std::max<std::size_t>(2 * most, 16))) {}
+
+  // Where the index of text is kept: found, or a new entry for it (the table
+  // never fills: it has twice as many slots as the batch has shared texts).
+  struct Place {
+    bool found;
+    std::uint32_t* index;
+  };
+  Place find(std::string_view text) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash(text) & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.text.data() == nullptr) {  // texts of std::string never have a null data()
+        slot.text = text;
+        return {false, &slot.index};
+      }
+      if (slot.text == text) return {true, &slot.index};
+    }
+  }
+
+ private:
+  struct Slot {
+    std::string_view text{nullptr, 0};
+    std::uint32_t index = 0;
+  };
+
+  static std::uint64_t hash(std::string_view text) {
+    std::uint64_t h = text.size() * 0x9E37'79B9'7F4A'7C15u;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + i, 8);
+      h = (h ^ word) * 0xFF51'AFD7'ED55'8CCDu;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + i, text.size() - i);
+    h = (h ^ tail) * 0xC4CE'B9FE'1A85'EC53u;
+    return h ^ (h >> 29);
+  }
+
+  std::vector<Slot> slots_;
+};
+
 void check(Napi::Env env, napi_status status) {
   if (status != napi_ok) throw Napi::Error::New(env);
 }
@@ -95,7 +144,9 @@ void check(Napi::Env env, napi_status status) {
 // the records they come from outlive the batch.
 class TextBatch {
  public:
-  TextBatch(Napi::Env env, napi_value keepTexts) : env_(env), keepTexts_(keepTexts) {
+  // sharedTexts: at most how many shared texts the batch has.
+  TextBatch(Napi::Env env, napi_value keepTexts, std::size_t sharedTexts)
+      : env_(env), keepTexts_(keepTexts), shared_(sharedTexts) {
     check(env_, napi_create_array(env_, &arguments_[0]));
   }
 
@@ -114,11 +165,9 @@ class TextBatch {
 
   // Index of the text, made on its first use.
   std::uint32_t addShared(const std::string& text) {
-    const auto found = shared_.find(text);
-    if (found != shared_.end()) return found->second;
-    const std::uint32_t index = add(text);
-    shared_.emplace(text, index);
-    return index;
+    const SharedTexts::Place place = shared_.find(text);
+    if (!place.found) *place.index = add(text);
+    return *place.index;
   }
 
   // The array of every text added.
@@ -146,7 +195,7 @@ class TextBatch {
   std::array<napi_value, 2 + kTextsPerCall> arguments_{};
   std::size_t pending_ = 0;
   std::uint32_t count_ = 0;
-  std::unordered_map<std::string_view, std::uint32_t> shared_;
+  SharedTexts shared_;
 };
 
 const char* missingText(const FontDescriptor& d) {
@@ -201,7 +250,7 @@ Napi::Array ResultConverter::build(const FontDescriptor* const* records, std::si
                                       &fieldBuffer));
   // The backing store of an ArrayBuffer stays in place while strings are made.
   auto* fields = static_cast<std::uint32_t*>(fieldData);
-  TextBatch texts(env_, keepTexts_.Value());
+  TextBatch texts(env_, keepTexts_.Value(), 2 * count);
   for (std::size_t i = 0; i < count; ++i) {
     const FontDescriptor& d = *records[i];
     std::uint32_t* field = fields + i * kFieldsPerRecord;
