@@ -16,10 +16,11 @@ const FIXTURE_FACES = 9;
 const regular = fs.readFileSync(path.join(fontsDir, 'VantoraTestSans-Regular.ttf'));
 
 // A folder of copies of the regular fixture face: `copies` plainly named ones,
-// and one for each [file name, family or null, PostScript name or null] of
-// `renamed`, the family and PostScript name set at scan time. Returns the
-// configuration and the faces expected from the folder, by path.
-function copiesFolder(copies, renamed) {
+// spread over `families` families, and one for each [file name, family or
+// null, PostScript name or null] of `renamed`. Families and PostScript names
+// are set at scan time. Returns the configuration and the faces expected from
+// the folder, by path.
+function copiesFolder(copies, families, renamed) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'typecatalog-copies-'));
   process.on('exit', () => fs.rmSync(dir, { recursive: true, force: true }));
   const expected = new Map();
@@ -27,13 +28,10 @@ function copiesFolder(copies, renamed) {
     path: path.join(dir, file), postscriptName, family, style: 'Regular',
     weight: 400, width: 5, italic: false, oblique: false, monospace: false,
   });
-  for (let i = 0; i < copies; i++) {
-    const file = `copy-${String(i).padStart(4, '0')}.ttf`;
-    fs.writeFileSync(path.join(dir, file), regular);
-    expected.set(path.join(dir, file), face(file, 'Vantora Test Sans', 'VantoraTestSans-Regular'));
-  }
+  const plain = Array.from({ length: copies }, (_, i) =>
+    [`copy-${String(i).padStart(4, '0')}.ttf`, `Vantora Copy Family ${i % families}`, null]);
   let rules = '';
-  for (const [name, family, postscriptName] of renamed) {
+  for (const [name, family, postscriptName] of [...plain, ...renamed]) {
     const bytes = Buffer.isBuffer(name) ? name : Buffer.from(name);
     fs.writeFileSync(Buffer.concat([Buffer.from(`${dir}/`), bytes]), regular);
     // What a script sees of the file name: the UTF-8 decoding of its bytes.
@@ -57,8 +55,9 @@ function runScript(script, config) {
 
 test('listings of hundreds of faces keep every text of every face', () => {
   // 400 copies make well over a thousand texts, handed over in several
-  // batches; the renamed ones take the UTF-8 path, the rest the ASCII one.
-  const { config, dir, expected } = copiesFolder(400, [
+  // batches, with 97 families shared by several faces each; the renamed ones
+  // take the UTF-8 path, the rest the ASCII one.
+  const { config, dir, expected } = copiesFolder(400, 97, [
     ['Vantöra-Regular.ttf', 'Vantöra Sans Ünïcode', 'Vantöra-Ünï'],
     ['字体-Regular.ttf', '测试字体', null],
     ['emoji-\u{1F600}.ttf', null, 'Vantora-\u{1F600}'],
