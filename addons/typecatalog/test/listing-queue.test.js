@@ -31,16 +31,17 @@ function resultOf(child) {
 
 test('a burst of 100 000 listings: each callback once, in call order, with flat memory', () => {
   // Before, every waiting listing kept a thread's stack mapped until its
-  // delivery: at about 32 000 waiting calls the mappings ran out. The heap
-  // settles over the first bursts; the last one must add nothing (RSS means
-  // nothing under AddressSanitizer, so one burst is enough there).
+  // delivery: at about 32 000 waiting calls the mappings ran out. Memory
+  // settles over the first bursts (RSS then moves by a few MB either way);
+  // the last one must need no more than the ones before it. RSS means nothing
+  // under AddressSanitizer, so one burst is enough there.
   const bursts = underAddressSanitizer ? 1 : 3;
   const child = runScript(`
     const fs = require('node:fs');
     const catalog = require(${JSON.stringify(addonDir)});
     const mappings = () => fs.readFileSync('/proc/self/maps', 'utf8').split('\\n').length;
     const settle = () => new Promise((resolve) => setTimeout(resolve, 50));
-    const figures = { faults: [], delivered: [], rss: [] };
+    const figures = { faults: [], delivered: [], rss: [], heap: [] };
     function burst(count) {
       let next = 0;
       return new Promise((resolve) => {
@@ -63,6 +64,7 @@ test('a burst of 100 000 listings: each callback once, in call order, with flat 
         figures.delivered.push(await burst(100000));
         global.gc();
         figures.rss.push(process.memoryUsage.rss());
+        figures.heap.push(process.memoryUsage().heapUsed);
         figures.mostMappings = Math.max(figures.mostMappings, mappings());
       }
       console.log(JSON.stringify(figures));
@@ -75,8 +77,11 @@ test('a burst of 100 000 listings: each callback once, in call order, with flat 
   assert.ok(figures.mostMappings - figures.mappingsBefore < 1000,
             `${figures.mappingsBefore} mappings before the bursts, up to ${figures.mostMappings} with them`);
   if (bursts > 1) {
-    const growth = figures.rss.at(-1) - figures.rss.at(-2);
-    assert.ok(growth < 8 * 1024 * 1024, `the last burst grew RSS by ${growth} bytes (${figures.rss})`);
+    const MB = 1024 * 1024;
+    const growth = figures.rss.at(-1) - Math.max(...figures.rss.slice(0, -1));
+    assert.ok(growth < 8 * MB, `RSS after each burst: ${figures.rss}`);
+    const heapGrowth = figures.heap.at(-1) - figures.heap[0];
+    assert.ok(heapGrowth < MB, `script heap in use after each burst: ${figures.heap}`);
   }
 });
 
