@@ -8,6 +8,13 @@ const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 const { writeFixtureConfig } = require('./fixture-fonts');
 
+// The faces reach the catalog through private fontconfig configurations;
+// CoreText lists the Mac's installed fonts instead (see system-fonts.test.js).
+if (process.platform !== 'linux') {
+  test('listings under load', { skip: 'the scenarios run over the fixture faces, given through fontconfig, and read /proc' }, () => {});
+  return;
+}
+
 const addonDir = path.join(__dirname, '..');
 const fixtureConfig = writeFixtureConfig();
 const FIXTURE_FACES = 9;

@@ -11,6 +11,13 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { fontsDir, writeFixtureConfig } = require('./fixture-fonts');
 
+// The faces reach the catalog through private fontconfig configurations;
+// CoreText lists the Mac's installed fonts instead (see system-fonts.test.js).
+if (process.platform !== 'linux') {
+  test('answers as script objects', { skip: 'the fixture faces are given through fontconfig, not CoreText' }, () => {});
+  return;
+}
+
 const addonDir = path.join(__dirname, '..');
 const FIXTURE_FACES = 9;
 const regular = fs.readFileSync(path.join(fontsDir, 'VantoraTestSans-Regular.ttf'));
