@@ -33,7 +33,11 @@ export interface FontRequest {
   monospace?: unknown;
 }
 
-/** Lists every installed face; the callback runs once, on a later turn. */
+/**
+ * Lists every installed face; the callback runs once, on a later turn, after
+ * the callbacks of earlier calls. An exception it throws is an uncaught
+ * exception of its environment.
+ */
 export function getAvailableFonts(callback: (fonts: FontDescriptor[]) => void): undefined;
 export function getAvailableFontsSync(): FontDescriptor[];
 

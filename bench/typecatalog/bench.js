@@ -1,20 +1,24 @@
 'use strict';
 // typecatalog benchmark, script side: the addon's functions over the
-// machine's fonts, fc-list as a process, and the npm packages font-list and
-// get-system-fonts listing the same machine. Prints one JSON object of
-// figures (milliseconds per call) on standard output.
+// machine's fonts, the conversion of a listing into script objects alone,
+// fc-list as a process, and the npm packages font-list and get-system-fonts
+// listing the same machine. Prints one JSON object of figures (milliseconds
+// per call) on standard output.
 //
-// Usage: node bench.js [ROUNDS]
+// Usage: node bench.js [ROUNDS] [--without-peers]
+//   --without-peers  leaves out font-list and get-system-fonts
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
 
 const ROOT = path.join(__dirname, '..', '..');
+const BUILD_DIR = process.env.VANTORA_BUILD_DIR || path.join(ROOT, 'build');
 const catalog = require(path.join(ROOT, 'addons', 'typecatalog'));
-const fontList = require(path.join(__dirname, '..', 'node_modules', 'font-list'));
-const getSystemFontsModule = require(path.join(__dirname, '..', 'node_modules', 'get-system-fonts'));
-const getSystemFonts = getSystemFontsModule.default || getSystemFontsModule;
+// Converts a listing it keeps, the way the addon converts its own.
+const conversion = require(path.join(BUILD_DIR, 'bench', 'typecatalog', 'typecatalog-bench-conversion.node'));
 
-const rounds = Number(process.argv[2] || 7);
+const args = process.argv.slice(2);
+const withPeers = !args.includes('--without-peers');
+const rounds = Number(args.find((arg) => !arg.startsWith('--')) || 7);
 
 const fs = require('node:fs');
 
@@ -65,6 +69,12 @@ async function main() {
   figures.faces = fonts.length;
 
   figures.getAvailableFontsSync = await measure(() => catalog.getAvailableFontsSync());
+  figures.conversionFaces = conversion.keepListing();
+  figures.conversion = await measure(() => conversion.convertKept());
+  // V8 making the same objects (and their texts) by itself: the reference the
+  // conversion is held to.
+  const listingText = JSON.stringify(fonts);
+  figures.jsonParse = await measure(() => JSON.parse(listingText));
   figures.getAvailableFonts = await measure(
     () => new Promise((resolve) => catalog.getAvailableFonts(resolve)), { async: true });
   figures.findFontsSync = await measure(() => { for (const r of requests) catalog.findFontsSync(r); });
@@ -75,8 +85,13 @@ async function main() {
   }
   figures.fcListProcess = await measure(
     () => execFileSync('fc-list', ['--format', '%{file}\\t%{postscriptname}\\n'], { maxBuffer: 1 << 26 }));
-  figures['font-list'] = await measure(() => fontList.getFonts(), { async: true });
-  figures['get-system-fonts'] = await measure(() => getSystemFonts(), { async: true });
+  if (withPeers) {
+    const fontList = require(path.join(__dirname, '..', 'node_modules', 'font-list'));
+    const getSystemFontsModule = require(path.join(__dirname, '..', 'node_modules', 'get-system-fonts'));
+    const getSystemFonts = getSystemFontsModule.default || getSystemFontsModule;
+    figures['font-list'] = await measure(() => fontList.getFonts(), { async: true });
+    figures['get-system-fonts'] = await measure(() => getSystemFonts(), { async: true });
+  }
   process.stdout.write(`${JSON.stringify(figures)}\n`);
 }
 

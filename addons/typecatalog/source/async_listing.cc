@@ -1,90 +1,78 @@
 #include "async_listing.h"
 
-#include <memory>
-#include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
-#include "js_conversions.h"
 #include "process_catalog.h"
 #include "script_boundary.h"
 
 namespace typecatalog {
 
-namespace {
-
-// One asynchronous listing: the thread that posts its call. Each call has
-// its own record, owned by its thread-safe function, whose finalizer joins
-// the thread and frees the record. Node runs that finalizer on the
-// environment's thread once the call has been delivered, or when the
-// environment ends, and frees the function only after it: the thread is
-// always done with the function before the function goes away.
-struct Listing {
-  std::thread thread;
-};
-
-// The worker thread: posts the one call and gives up its use of the
-// function, so that the function is finalized once the call is delivered.
-void postListing(napi_threadsafe_function function) noexcept {
-  const napi_status posted =
-      napi_call_threadsafe_function(function, nullptr, napi_tsfn_nonblocking);
-  // A closing function (its environment is ending) must not be touched
-  // again; Node finalizes it.
-  if (posted != napi_closing) napi_release_threadsafe_function(function, napi_tsfn_release);
+ListingQueue::ListingQueue(Napi::Env env, const ResultConverter& converter,
+                           napi_finalize environmentEnded, void* owner)
+    : env_(env), converter_(converter), waiting_(Napi::Persistent(Napi::Array::New(env))) {
+  // Made last: once it exists, the environment owns the owner.
+  const napi_status status = napi_create_threadsafe_function(
+      env, /*func=*/nullptr, /*async_resource=*/nullptr,
+      Napi::String::New(env, "getAvailableFonts"), /*max_queue_size=*/0,
+      /*initial_thread_count=*/1, /*thread_finalize_data=*/owner, environmentEnded,
+      /*context=*/this, deliver, &calls_);
+  NAPI_THROW_IF_FAILED_VOID(env, status);
+  // Nothing waits yet: the function alone must not keep the process alive.
+  napi_unref_threadsafe_function(env, calls_);
 }
 
-// Runs on the script thread for the posted call. env is null when the
+void ListingQueue::add(const Napi::Value& callback) {
+  // The message Node-API gives a thread-safe function over a non-function.
+  if (!callback.IsFunction()) throw nativeError(env_, "Invalid argument");
+  Napi::Array waiting = waiting_.Value();
+  waiting.Set(tail_, callback);
+  // Posted by the script thread itself: the call is queued and runs on a later
+  // turn. It fails only when the environment is ending.
+  if (napi_call_threadsafe_function(calls_, nullptr, napi_tsfn_nonblocking) != napi_ok) {
+    waiting.Set(tail_, env_.Undefined());
+    throw nativeError(env_, "could not queue the font listing: the environment is ending");
+  }
+  if (tail_++ == head_) napi_ref_threadsafe_function(env_, calls_);
+}
+
+Napi::Value ListingQueue::takeNext() {
+  Napi::Array waiting = waiting_.Value();
+  Napi::Value callback = waiting.Get(head_);
+  waiting.Set(head_, env_.Undefined());
+  if (++head_ == tail_) {
+    // Empty again: start over at slot 0 and drop the slots of a burst.
+    head_ = tail_ = 0;
+    waiting.Set("length", Napi::Number::New(env_, 0));
+    napi_unref_threadsafe_function(env_, calls_);
+  }
+  return callback;
+}
+
+void ListingQueue::deliverNext() {
+  // One call is posted per waiting callback, so one is waiting.
+  if (head_ == tail_) return;
+  const Napi::Value callback = takeNext();
+  ResultSetPtr fonts = CatalogAccess()->getAvailableFonts();
+  napi_value array = collectResults(converter_, std::move(fonts));
+  napi_value result = nullptr;
+  // this is undefined and there is no error argument. An exception of the
+  // callback stays pending.
+  napi_call_function(env_, env_.Undefined(), callback, 1, &array, &result);
+}
+
+// Runs on the script thread for each posted call. env is null when the
 // environment is being torn down: the call is then dropped.
-void deliver(napi_env env, napi_value callback, void* /*context*/, void* /*data*/) noexcept {
-  if (env == nullptr || callback == nullptr) return;
-  // An exception of the callback stays pending for the runtime, as for any
-  // call it makes into script code; in an environment that is ending, a
-  // failure is dropped quietly.
+void ListingQueue::deliver(napi_env env, napi_value /*unused*/, void* context,
+                           void* /*data*/) noexcept {
+  if (env == nullptr) return;
   AtScriptBoundary(env, [&]() -> napi_value {
-    Napi::Env scriptEnv(env);
-    ResultSetPtr fonts = CatalogAccess()->getAvailableFonts();
-    Napi::Array array = collectResults(scriptEnv, std::move(fonts));
-    Napi::Function(env, callback).Call(scriptEnv.Undefined(), {array});
+    static_cast<ListingQueue*>(context)->deliverNext();
     return nullptr;
   });
-}
-
-void finishListing(napi_env /*env*/, void* data, void* /*hint*/) noexcept {
-  std::unique_ptr<Listing> listing(static_cast<Listing*>(data));
-  if (!listing->thread.joinable()) return;  // the thread never started
-  try {
-    listing->thread.join();
-  } catch (const std::system_error&) {
-    listing->thread.detach();
-  }
-}
-
-}  // namespace
-
-Napi::Value getAvailableFontsAsync(const Napi::CallbackInfo& info) {
-  Napi::Env env = info.Env();
-  auto listing = std::make_unique<Listing>();
-
-  // The callback is not tested here: creating the function rejects what is
-  // not a function.
-  napi_threadsafe_function function = nullptr;
-  const napi_status status = napi_create_threadsafe_function(
-      env, info[0], /*async_resource=*/nullptr, Napi::String::New(env, "getAvailableFonts"),
-      /*max_queue_size=*/0, /*initial_thread_count=*/1, /*thread_finalize_data=*/listing.get(),
-      finishListing, /*context=*/nullptr, deliver, &function);
-  NAPI_THROW_IF_FAILED(env, status, Napi::Value());
-  Listing* const owned = listing.release();  // the function's finalizer frees it
-
-  try {
-    owned->thread = std::thread(postListing, function);
-  } catch (const std::system_error& error) {
-    // Nothing will ever post through the function: let it go now.
-    napi_release_threadsafe_function(function, napi_tsfn_abort);
-    throw nativeError(env, std::string("could not start the font listing thread: ") +
-                               error.what());
-  }
-  return env.Undefined();
+  // Whatever failed (the callback threw, or the listing could not be made)
+  // reaches the runtime as an uncaught exception, as one thrown by a timer's
+  // callback would.
+  RaiseUncaught(env);
 }
 
 }  // namespace typecatalog

@@ -54,6 +54,19 @@ napi_value AtScriptBoundary(napi_env env, Body&& body) noexcept {
   return nullptr;
 }
 
+// Hands a script exception left pending by a call that Node did not make from
+// script code (a delivery through a thread-safe function) to the runtime as an
+// uncaught exception, so that 'uncaughtException' listeners see it as they
+// see one thrown by a timer's callback. Left pending, Node would drop it with
+// a warning. In an environment that is ending, nothing is raised.
+inline void RaiseUncaught(napi_env env) noexcept {
+  bool pending = false;
+  if (napi_is_exception_pending(env, &pending) != napi_ok || !pending) return;
+  napi_value error = nullptr;
+  if (napi_get_and_clear_last_exception(env, &error) != napi_ok) return;
+  napi_fatal_exception(env, error);  // refused when the environment is ending
+}
+
 // A Node-API callback for the export Body.
 template <Napi::Value (*Body)(const Napi::CallbackInfo&)>
 napi_value ScriptExport(napi_env env, napi_callback_info info) noexcept {

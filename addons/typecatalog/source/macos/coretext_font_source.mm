@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace typecatalog {
 
@@ -31,6 +31,9 @@ class Owned {
   Ref ref_;
 };
 
+// The text of a CoreFoundation string, converted once, straight into the
+// result: the string's own UTF-8 bytes when it keeps them, else one
+// conversion into the result's storage. Stops at a NUL, as a C string would.
 OptionalText utf8(CFStringRef string) {
   if (string == nullptr) return std::nullopt;
   if (const char* direct = CFStringGetCStringPtr(string, kCFStringEncodingUTF8)) {
@@ -38,11 +41,10 @@ OptionalText utf8(CFStringRef string) {
   }
   const CFIndex size =
       CFStringGetMaximumSizeForEncoding(CFStringGetLength(string), kCFStringEncodingUTF8) + 1;
-  std::vector<char> buffer(static_cast<std::size_t>(size));
-  if (!CFStringGetCString(string, buffer.data(), size, kCFStringEncodingUTF8)) {
-    return std::nullopt;
-  }
-  return std::string(buffer.data());
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!CFStringGetCString(string, text.data(), size, kCFStringEncodingUTF8)) return std::nullopt;
+  text.resize(std::strlen(text.c_str()));
+  return text;
 }
 
 OptionalText copyText(CTFontDescriptorRef face, CFStringRef attribute) {
@@ -55,7 +57,8 @@ OptionalText copyPath(CTFontDescriptorRef face) {
   const Owned<CFURLRef> url(
       static_cast<CFURLRef>(CTFontDescriptorCopyAttribute(face, kCTFontURLAttribute)));
   if (!url) return std::nullopt;
-  std::array<UInt8, 4096> buffer{};
+  // Filled by the call up to its NUL; nothing else of it is read.
+  std::array<UInt8, 4096> buffer;
   if (!CFURLGetFileSystemRepresentation(url.get(), true, buffer.data(),
                                         static_cast<CFIndex>(buffer.size()))) {
     return std::nullopt;
@@ -92,6 +95,9 @@ FaceTraits copyTraits(CTFontDescriptorRef face) {
   return traits;
 }
 
+// Everything a face reports, read from its descriptor once: one copy of
+// each of the five attributes, each text converted once. A listing calls this
+// once per face and keeps the texts (the catalog moves them into its answers).
 FontFace faceFromDescriptor(CTFontDescriptorRef face) {
   FontFace result;
   result.path = copyPath(face);
