@@ -233,3 +233,55 @@ for (const { name, startsHook } of [
     assert.deepEqual(await run.result(), startsHook ? { afterRestart: 0 } : {});
   });
 }
+
+// The X server killed (SIGKILL) at any moment while startHook() and
+// stopHook() run in a loop: the hook thread may be opening or closing its
+// connections, starting, or ending, and a stop may be on its way. The loop
+// carries on (each start then fails quietly) and the script ends by itself
+// with status 0: no hang, at exit either, and no crash. The moments are
+// random, one in each quarter of 0.3-2.5 s after the addon has loaded.
+test('the X server killed at a random moment of a startHook/stopHook loop', async () => {
+  const quarters = 4;
+  for (let quarter = 0; quarter < quarters; quarter++) {
+    const momentMs = Math.round(300 + (2200 / quarters) * (quarter + Math.random()));
+    const ownServer = await startVirtualDisplay();
+    const run = startChild(`
+      const kw = require(packageDir);
+      console.log('ready');
+      const end = Date.now() + 3500;
+      let cycles = 0;
+      while (Date.now() < end) { kw.startHook(); kw.stopHook(); cycles++; }
+      result(cycles);
+    `, ownServer.display);
+    await run.line('ready');
+    await new Promise((resolve) => setTimeout(resolve, momentMs));
+    await ownServer.kill();
+    await assert.doesNotReject(run.result(), `server killed ${momentMs} ms into the loop`);
+  }
+});
+
+// A stop right after the server died, while the hook thread is ending, then
+// a start from a Worker and a stop from the main thread: every call returns,
+// and no hook thread is left.
+test('the X server killed, then stopHook, a Worker\'s startHook and stopHook again', async () => {
+  const ownServer = await startVirtualDisplay();
+  const run = startChild(`
+    const kw = require(packageDir);
+    kw.startHook();
+    console.log('ready ' + hookThreads());
+    await new Promise((resolve) => process.stdin.once('data', resolve));
+    process.stdin.pause();
+    kw.stopHook();
+    const worker = new ScriptWorker('W');
+    await worker.run('kw.startHook()');
+    kw.stopHook();
+    await worker.terminate();
+    result(hookThreads());
+  `, ownServer.display);
+  assert.equal(await run.line('ready'), 'ready 1');
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  const killed = ownServer.kill();
+  run.child.stdin.end('gone\n');
+  await killed;
+  assert.equal(await run.result(), 0);
+});
