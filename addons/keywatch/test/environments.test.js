@@ -174,6 +174,39 @@ test('Workers terminated while their require() of the addon runs leave the proce
   assert.equal(alive, 1);
 });
 
+// A Worker terminated while the addon reads its argument: a getter (or a
+// toString) that never returns, so that the termination lands inside the
+// addon's read. The Worker ends alone; the process lives on and ends by
+// itself. One Worker after another in one process; the case being run goes
+// to standard error, which a failure shows.
+const NEVER = '{ for (;;); }';
+const argumentReads = [
+  ['registerCallback', `{ get key() ${NEVER} }`],
+  ['registerCallback', `{ key: { toString() ${NEVER} } }`],
+  ['registerCallback', `{ key: 'KeyA', get modifiers() ${NEVER} }`],
+  ['registerCallback', `{ key: 'KeyA', modifiers: { get ctrl() ${NEVER} } }`],
+  ['registerCallback', `{ key: 'KeyA', modifiers: {}, get eventType() ${NEVER} }`],
+  ['registerCallback', `{ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown', get callback() ${NEVER} }`],
+  ['unregisterCallback', `{ get key() ${NEVER} }`],
+];
+
+test('a Worker terminated inside an argument read of registerCallback or unregisterCallback ends alone', async () => {
+  const ended = await runChild(`
+    const calls = ${JSON.stringify(argumentReads.map(([name, argument]) => `kw.${name}(${argument})`))};
+    for (const call of calls) {
+      console.error('terminating a Worker inside ' + call);
+      const worker = new Worker(
+        'const kw = require(' + JSON.stringify(packageDir) + '); kw.startHook();'
+        + 'require("worker_threads").parentPort.postMessage("calling");' + call, { eval: true });
+      const exited = new Promise((resolve) => worker.once('exit', resolve));
+      worker.once('message', () => setTimeout(() => worker.terminate(), 100));
+      await exited;
+    }
+    result(calls.length);
+  `);
+  assert.equal(ended, argumentReads.length);
+});
+
 // Under AddressSanitizer (the addon's sanitizer run) RSS mostly shows the
 // sanitizer's own bookkeeping; that run checks memory its own way.
 const underAddressSanitizer = /libasan/.test(process.env.LD_PRELOAD || '');
