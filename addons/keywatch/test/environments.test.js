@@ -174,6 +174,52 @@ test('Workers terminated while their require() of the addon runs leave the proce
   assert.equal(alive, 1);
 });
 
+// A hotkey callback that throws: the exception reaches the environment's
+// uncaughtException handlers, as one thrown by any callback the runtime
+// makes does, with no warning and without a runtime flag; later firings are
+// delivered as before. In a Worker it ends that Worker, as an uncaught
+// exception does, with the error reported to the main thread.
+test('an exception thrown by a hotkey callback is an uncaught exception of its environment', async () => {
+  const outcome = await runChild(`
+    const kw = require(packageDir);
+    const keys = new KeyInjector(process.env.DISPLAY);
+    const warnings = [];
+    process.on('warning', (warning) => warnings.push(warning.code || warning.name));
+    const caught = [];
+    process.on('uncaughtException', (error) => caught.push(error.message));
+    kw.startHook();
+    kw.registerCallback({ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => { throw new Error('thrown by the A hotkey'); } });
+    kw.registerCallback({ key: 'KeyB', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => fired.push('main:B') });
+    await keys.press(X.A);
+    await keys.press(X.B);
+    const firings = await settle(kw, keys, ['main']);
+
+    // The Worker's key-up F11 hotkey fires after C's call only if the
+    // Worker outlived it.
+    const worker = new ScriptWorker('W');
+    let workerError;
+    worker.worker.once('error', (error) => { workerError = error.message; });
+    await worker.run("kw.registerCallback({ key: 'KeyC', modifiers: {}, eventType: 'registerKeydown', callback: () => { throw new Error('thrown in the Worker'); } })");
+    await worker.run("hotkey('F11', {}, 'after C', 'registerKeyup')");
+    await keys.press(X.C);
+    await keys.press(X.F11);
+    await until(() => workerError || fired.includes('W:after C'), 'an error of the Worker or its later hotkey');
+    if (!workerError) await worker.terminate();
+    const workerOutcome = { error: workerError || 'none: the Worker lived on', exitCode: await worker.exited };
+    result({ caught, firings, warnings, workerOutcome });
+    kw.unregisterAllCallbacks();
+    await keys.close();
+  `);
+  assert.deepEqual(outcome, {
+    caught: ['thrown by the A hotkey'],
+    firings: ['main:B'],
+    warnings: [],
+    workerOutcome: { error: 'thrown in the Worker', exitCode: 1 },
+  });
+});
+
 // A Worker terminated while the addon reads its argument: a getter (or a
 // toString) that never returns, so that the termination lands inside the
 // addon's read. The Worker ends alone; the process lives on and ends by
