@@ -45,6 +45,10 @@ const machOArchOf = (cpu) => Object.keys(MACHO_CPUS).find((arch) => MACHO_CPUS[a
 class BinaryProblem extends Error {}
 const problem = (message) => new BinaryProblem(message);
 
+// No table or header a loader reads comes near this; a file that claims one
+// this large is damaged (and is not read into memory).
+const LARGEST_READ = 64 * 1024 * 1024;
+
 // Reads whole ranges of a file that has been checked to be regular; a range
 // beyond its end is a truncated file.
 class FileReader {
@@ -55,6 +59,7 @@ class FileReader {
 
   read(offset, length, what) {
     this.within(offset, length, what);
+    if (length > LARGEST_READ) throw problem(`damaged: its ${what} would take ${length} bytes`);
     const buffer = Buffer.alloc(length);
     let done = 0;
     while (done < length) {
@@ -111,6 +116,8 @@ function checkElf(reader, arch) {
   const at = bits === 64 ? 54 : 42;
   const [phentsize, phnum, shentsize, shnum] = [f.u16(header, at), f.u16(header, at + 2), f.u16(header, at + 4), f.u16(header, at + 6)];
 
+  if (phnum > 0 && phentsize < (bits === 64 ? 56 : 32)) throw problem('damaged: its program headers are too small');
+  if (shnum > 0 && shoff !== 0 && shentsize < (bits === 64 ? 64 : 40)) throw problem('damaged: its section headers are too small');
   const segments = [];
   const programTable = reader.read(phoff, phentsize * phnum, 'program header table');
   for (let i = 0; i < phnum; i += 1) {
@@ -235,7 +242,7 @@ function checkMachO(reader, arch) {
 // names of Mach-O.
 function besideNames(loads) {
   return loads.map((name) => name.replace(/^@(rpath|loader_path)\//, ''))
-    .filter((name) => !name.includes('/'));
+    .filter((name) => name !== '' && !name.includes('/'));
 }
 
 // Checks that `file` can be handed to the system's loader on `platform` and
