@@ -180,6 +180,6 @@ test('the Apple cross-build\'s addons pass, and fail once cut short',
       const copy = path.join(dir, path.basename(product));
       fs.truncateSync(copy, Math.floor(fs.statSync(copy).size * 0.9));
       assert.throws(() => checkBinary(copy, { platform: 'darwin', arch: 'arm64' }),
-        new RegExp(`^${copy.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}: truncated: `));
+        (error) => error.message.startsWith(`${copy}: truncated: `));
     }
   });
