@@ -373,10 +373,18 @@ export function compilerFor(source, options) {
   return usesAppleCompiler(source) ? zigCxx : options.clang;
 }
 
+// Where an Apple-lines compile writes its object file: Zig ignores
+// `-o /dev/null` and writes <name>.o into the working folder (the source
+// tree), so each goes into the run's scratch folder when there is one.
+function objectFileFor(source, options) {
+  if (!options.objectDir) return '/dev/null';
+  return path.join(options.objectDir, `${path.relative(options.sourceRoot, source.file).replace(/[\\/]/g, '_')}.o`);
+}
+
 export function compileArguments(source, options, commands) {
   if (usesAppleCompiler(source)) {
     return [
-      '-arch', 'arm64', '-c', '-o', '/dev/null',
+      '-arch', 'arm64', '-c', '-o', objectFileFor(source, options),
       ...languageFlags(source.file),
       '-Wall', '-Wextra', '-Werror', '-fno-color-diagnostics', '-fdiagnostics-absolute-paths',
       ...options.isystem.flatMap((dir) => ['-isystem', dir]),
@@ -468,10 +476,16 @@ async function main() {
   }
 
   const jobs = Math.max(1, Math.min(options.jobs, os.availableParallelism?.() ?? os.cpus().length));
-  const results = await runPool(sources, jobs, async (source) => {
-    const result = await run(compilerFor(source, options), compileArguments(source, options, commands), options.sourceRoot);
-    return { ...source, ...result };
-  });
+  options.objectDir = fs.mkdtempSync(path.join(os.tmpdir(), 'macos-syntax-'));
+  let results;
+  try {
+    results = await runPool(sources, jobs, async (source) => {
+      const result = await run(compilerFor(source, options), compileArguments(source, options, commands), options.sourceRoot);
+      return { ...source, ...result };
+    });
+  } finally {
+    fs.rmSync(options.objectDir, { recursive: true, force: true });
+  }
 
   const failed = [];
   for (const result of results) {
