@@ -97,8 +97,14 @@ function(add_node_addon target)
   target_include_directories(${target} SYSTEM PRIVATE ${NODE_API_INCLUDE_DIR} ${NODE_ADDON_API_DIR})
   # A failing Node-API call becomes a C++ exception that the wrapper of each
   # exported function turns into a pending script exception.
+  # A script call cut short because its environment is ending (a Worker
+  # terminated inside a getter the addon called) leaves V8's termination
+  # marker as the pending exception. Without
+  # NODE_API_SWALLOW_UNTHROWABLE_EXCEPTIONS node-addon-api ends the whole
+  # process with a fatal error when it wraps that marker into a Napi::Error;
+  # with it, the error is made quietly and the export's boundary drops it.
   target_compile_definitions(${target} PRIVATE NAPI_VERSION=4 NODE_ADDON_API_DISABLE_DEPRECATED
-                             NAPI_CPP_EXCEPTIONS)
+                             NAPI_CPP_EXCEPTIONS NODE_API_SWALLOW_UNTHROWABLE_EXCEPTIONS)
   if(APPLE)
     # Node-API symbols come from the process that loads the addon.
     target_link_options(${target} PRIVATE "LINKER:-undefined,dynamic_lookup")

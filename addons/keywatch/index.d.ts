@@ -14,7 +14,10 @@ export interface Hotkey {
   modifiers: HotkeyModifiers;
   /** Fire when the key goes down or when it goes up. */
   eventType: 'registerKeydown' | 'registerKeyup';
-  /** Called with no arguments on the script thread each time the hotkey fires. */
+  /**
+   * Called with no arguments on the script thread each time the hotkey fires.
+   * An exception it throws is an uncaught exception of that thread.
+   */
   callback: () => void;
 }
 

@@ -14,7 +14,7 @@
 // the hosts register and remove their hotkey without waiting for it.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
@@ -232,3 +232,108 @@ describe('a tarball that lacks a file it needs fails, naming the file', { skip }
     });
   }
 });
+
+// An unpacked copy of a package (what npm install puts into node_modules)
+// whose prebuilt `file` has been changed by `change(filePath)`.
+function unpackedWith(name, file, change) {
+  const dir = tmp(`unpacked-${name}`);
+  execFileSync('tar', ['-xzf', tarballs[name], '-C', dir]);
+  const packageDir = path.join(dir, 'package');
+  change(path.join(packageDir, 'prebuilds', TARGET, file));
+  return packageDir;
+}
+
+// The file cut to cut(its size) bytes.
+const truncatedTo = (cut) => (file) => fs.truncateSync(file, cut(fs.statSync(file).size));
+// The ELF header's machine field (offset 18) set to AArch64's.
+const builtForArm64 = (file) => {
+  const bytes = fs.readFileSync(file);
+  bytes.writeUInt16LE(183, 18);
+  fs.writeFileSync(file, bytes);
+};
+const madeFifo = (file) => {
+  fs.rmSync(file);
+  execFileSync('mkfifo', [file]);
+};
+
+// Requires each package in one child process with the build tree out of
+// reach; each case prints its label and then its Error's message (or
+// "loaded") as a JSON string. Returns the outcomes by label. A case that
+// kills the process (SIGBUS on a truncated library) or hangs it (a FIFO)
+// fails the whole run, and the last label printed names it.
+function requireEach(cases, env = {}) {
+  const script = `
+    for (const [label, dir] of ${JSON.stringify(cases.map(({ label, dir }) => [label, dir]))}) {
+      console.log('case ' + label);
+      let outcome = 'loaded';
+      try { require(dir); } catch (error) { outcome = error.message; }
+      console.log(JSON.stringify(outcome));
+    }`;
+  const result = spawnSync(process.execPath, ['-e', script], {
+    encoding: 'utf8',
+    timeout: 60000,
+    env: { ...process.env, VANTORA_BUILD_DIR: path.join(scratch, 'no-build-tree'), ...env },
+  });
+  assert.equal(result.error, undefined, `the child did not end: ${result.error}; its output:\n${result.stdout}`);
+  assert.deepEqual({ status: result.status, signal: result.signal }, { status: 0, signal: null },
+    `the child ended badly; its output:\n${result.stdout}${result.stderr}`);
+  const outcomes = new Map();
+  let label;
+  for (const line of result.stdout.split('\n').filter(Boolean)) {
+    if (line.startsWith('case ')) label = line.slice(5);
+    else outcomes.set(label, JSON.parse(line));
+  }
+  return outcomes;
+}
+
+describe('a prebuilt binary that cannot be loaded fails with an Error naming it and the reason',
+  { skip: skip || (process.platform !== 'linux' && 'the cases are ELF files') }, () => {
+    // keywatch.node or its libuiohook cut short at points spread over the
+    // file: the header alone, the program headers, the segments, the section
+    // headers at the very end.
+    const cuts = [
+      ...[16, 64, 200].map((bytes) => [`${bytes} bytes`, () => bytes]),
+      ...Array.from({ length: 15 }, (_, i) => [`${i + 1}/16 of it`, (size) => Math.floor((size * (i + 1)) / 16)]),
+      ['all but its last byte', (size) => size - 1],
+    ];
+    const cases = [
+      ...['keywatch.node', PREBUILT.keywatch[1]].flatMap((file) => cuts.map(([cutName, cut]) => ({
+        label: `keywatch with ${file} cut to ${cutName}`, name: 'keywatch', file,
+        change: truncatedTo(cut), reason: /: truncated: it ends at byte \d+, before the end of its /,
+      }))),
+      { label: 'typecatalog.node built for another architecture', name: 'typecatalog', file: 'typecatalog.node',
+        change: builtForArm64, reason: /: built for arm64 \(ELF machine 183, 64-bit\), but this process is x64/ },
+      { label: 'libuiohook built for another architecture', name: 'keywatch', file: PREBUILT.keywatch[1],
+        change: builtForArm64, reason: /: built for arm64 .*, but this process is x64/ },
+      { label: 'keywatch.node a FIFO', name: 'keywatch', file: 'keywatch.node',
+        change: madeFifo, reason: /: not a regular file/ },
+      { label: 'faceprobe.node a text file', name: 'faceprobe', file: 'faceprobe.node',
+        change: (file) => fs.writeFileSync(file, 'not a library\n'), reason: /: not an ELF shared library/ },
+    ];
+
+    test('truncated, foreign, FIFO and non-library binaries', { skip: process.arch !== 'x64' && 'the expected messages name x64' }, () => {
+      for (const entry of cases) entry.dir = unpackedWith(entry.name, entry.file, entry.change);
+      const outcomes = requireEach(cases);
+      for (const { label, dir, file, reason } of cases) {
+        const message = outcomes.get(label) ?? '(nothing)';
+        const broken = path.join(dir, 'prebuilds', TARGET, file);
+        assert.ok(message.includes(`${broken}: `) && reason.test(message),
+          `${label}: expected an Error naming ${broken} and ${reason}, got: ${message}`);
+      }
+    });
+
+    test('the libuiohook beside keywatch.node wins over one that LD_LIBRARY_PATH names', () => {
+      // A decoy of the same name (any library will do: the functions
+      // keywatch.node takes from libuiohook are bound when first called).
+      const decoyDir = tmp('decoy');
+      const library = PREBUILT.keywatch[1];
+      fs.copyFileSync(path.join(BUILD_DIR, 'addons', 'faultguard', 'faultguard.node'), path.join(decoyDir, library));
+      const dir = unpackedWith('keywatch', 'keywatch.node', () => {});
+      const loaded = execFileSync(process.execPath, ['-e', `
+        require(${JSON.stringify(dir)});
+        const maps = require('fs').readFileSync('/proc/self/maps', 'utf8').split('\\n');
+        console.log(JSON.stringify([...new Set(maps.filter((line) => line.endsWith('/${library}')).map((line) => line.split(/ +/)[5]))]));`],
+      { encoding: 'utf8', env: { ...process.env, LD_LIBRARY_PATH: decoyDir, VANTORA_BUILD_DIR: path.join(scratch, 'no-build-tree') } });
+      assert.deepEqual(JSON.parse(loaded), [path.join(dir, 'prebuilds', TARGET, library)]);
+    });
+  });

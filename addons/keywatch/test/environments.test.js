@@ -182,6 +182,85 @@ test('Workers terminated while their require() of the addon runs leave the proce
   assert.equal(alive, 1);
 });
 
+// A hotkey callback that throws: the exception reaches the environment's
+// uncaughtException handlers, as one thrown by any callback the runtime
+// makes does, with no warning and without a runtime flag; later firings are
+// delivered as before. In a Worker it ends that Worker, as an uncaught
+// exception does, with the error reported to the main thread.
+test('an exception thrown by a hotkey callback is an uncaught exception of its environment', async () => {
+  const outcome = await runChild(`
+    const kw = require(packageDir);
+    const keys = new KeyInjector(process.env.DISPLAY);
+    const warnings = [];
+    process.on('warning', (warning) => warnings.push(warning.code || warning.name));
+    const caught = [];
+    process.on('uncaughtException', (error) => caught.push(error.message));
+    kw.startHook();
+    kw.registerCallback({ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => { throw new Error('thrown by the A hotkey'); } });
+    kw.registerCallback({ key: 'KeyB', modifiers: {}, eventType: 'registerKeydown',
+      callback: () => fired.push('main:B') });
+    await keys.press(X.A);
+    await keys.press(X.B);
+    const firings = await settle(kw, keys, ['main']);
+
+    // The Worker's key-up F11 hotkey fires after C's call only if the
+    // Worker outlived it.
+    const worker = new ScriptWorker('W');
+    let workerError;
+    worker.worker.once('error', (error) => { workerError = error.message; });
+    await worker.run("kw.registerCallback({ key: 'KeyC', modifiers: {}, eventType: 'registerKeydown', callback: () => { throw new Error('thrown in the Worker'); } })");
+    await worker.run("hotkey('F11', {}, 'after C', 'registerKeyup')");
+    await keys.press(X.C);
+    await keys.press(X.F11);
+    await until(() => workerError || fired.includes('W:after C'), 'an error of the Worker or its later hotkey');
+    if (!workerError) await worker.terminate();
+    const workerOutcome = { error: workerError || 'none: the Worker lived on', exitCode: await worker.exited };
+    result({ caught, firings, warnings, workerOutcome });
+    kw.unregisterAllCallbacks();
+    await keys.close();
+  `);
+  assert.deepEqual(outcome, {
+    caught: ['thrown by the A hotkey'],
+    firings: ['main:B'],
+    warnings: [],
+    workerOutcome: { error: 'thrown in the Worker', exitCode: 1 },
+  });
+});
+
+// A Worker terminated while the addon reads its argument: a getter (or a
+// toString) that never returns, so that the termination lands inside the
+// addon's read. The Worker ends alone; the process lives on and ends by
+// itself. One Worker after another in one process; the case being run goes
+// to standard error, which a failure shows.
+const NEVER = '{ for (;;); }';
+const argumentReads = [
+  ['registerCallback', `{ get key() ${NEVER} }`],
+  ['registerCallback', `{ key: { toString() ${NEVER} } }`],
+  ['registerCallback', `{ key: 'KeyA', get modifiers() ${NEVER} }`],
+  ['registerCallback', `{ key: 'KeyA', modifiers: { get ctrl() ${NEVER} } }`],
+  ['registerCallback', `{ key: 'KeyA', modifiers: {}, get eventType() ${NEVER} }`],
+  ['registerCallback', `{ key: 'KeyA', modifiers: {}, eventType: 'registerKeydown', get callback() ${NEVER} }`],
+  ['unregisterCallback', `{ get key() ${NEVER} }`],
+];
+
+test('a Worker terminated inside an argument read of registerCallback or unregisterCallback ends alone', async () => {
+  const ended = await runChild(`
+    const calls = ${JSON.stringify(argumentReads.map(([name, argument]) => `kw.${name}(${argument})`))};
+    for (const call of calls) {
+      console.error('terminating a Worker inside ' + call);
+      const worker = new Worker(
+        'const kw = require(' + JSON.stringify(packageDir) + '); kw.startHook();'
+        + 'require("worker_threads").parentPort.postMessage("calling");' + call, { eval: true });
+      const exited = new Promise((resolve) => worker.once('exit', resolve));
+      worker.once('message', () => setTimeout(() => worker.terminate(), 100));
+      await exited;
+    }
+    result(calls.length);
+  `);
+  assert.equal(ended, argumentReads.length);
+});
+
 // Under AddressSanitizer (the addon's sanitizer run) RSS mostly shows the
 // sanitizer's own bookkeeping; that run checks memory its own way.
 const underAddressSanitizer = /libasan/.test(process.env.LD_PRELOAD || '');
@@ -241,3 +320,55 @@ for (const { name, startsHook } of [
     assert.deepEqual(await run.result(), startsHook ? { afterRestart: 0 } : {});
   });
 }
+
+// The X server killed (SIGKILL) at any moment while startHook() and
+// stopHook() run in a loop: the hook thread may be opening or closing its
+// connections, starting, or ending, and a stop may be on its way. The loop
+// carries on (each start then fails quietly) and the script ends by itself
+// with status 0: no hang, at exit either, and no crash. The moments are
+// random, one in each quarter of 0.3-2.5 s after the addon has loaded.
+test('the X server killed at a random moment of a startHook/stopHook loop', async () => {
+  const quarters = 4;
+  for (let quarter = 0; quarter < quarters; quarter++) {
+    const momentMs = Math.round(300 + (2200 / quarters) * (quarter + Math.random()));
+    const ownServer = await startVirtualDisplay();
+    const run = startChild(`
+      const kw = require(packageDir);
+      console.log('ready');
+      const end = Date.now() + 3500;
+      let cycles = 0;
+      while (Date.now() < end) { kw.startHook(); kw.stopHook(); cycles++; }
+      result(cycles);
+    `, ownServer.display);
+    await run.line('ready');
+    await new Promise((resolve) => setTimeout(resolve, momentMs));
+    await ownServer.kill();
+    await assert.doesNotReject(run.result(), `server killed ${momentMs} ms into the loop`);
+  }
+});
+
+// A stop right after the server died, while the hook thread is ending, then
+// a start from a Worker and a stop from the main thread: every call returns,
+// and no hook thread is left.
+test('the X server killed, then stopHook, a Worker\'s startHook and stopHook again', async () => {
+  const ownServer = await startVirtualDisplay();
+  const run = startChild(`
+    const kw = require(packageDir);
+    kw.startHook();
+    console.log('ready ' + hookThreads());
+    await new Promise((resolve) => process.stdin.once('data', resolve));
+    process.stdin.pause();
+    kw.stopHook();
+    const worker = new ScriptWorker('W');
+    await worker.run('kw.startHook()');
+    kw.stopHook();
+    await worker.terminate();
+    result(hookThreads());
+  `, ownServer.display);
+  assert.equal(await run.line('ready'), 'ready 1');
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  const killed = ownServer.kill();
+  run.child.stdin.end('gone\n');
+  await killed;
+  assert.equal(await run.result(), 0);
+});

@@ -118,3 +118,40 @@ test('a Worker terminated while it loads the addon ends alone', () => {
     next();`);
   assert.deepStrictEqual(output, ['ended 10']);
 });
+
+// A Worker terminated while the addon reads its arguments: a getter or a
+// toString that never returns, so that the termination lands inside the
+// addon's read. The Worker ends alone; the process lives on and ends by
+// itself. One Worker after another in one process; the call being run goes
+// to standard error, which a failure shows.
+const NEVER = '{ for (;;); }';
+const argumentReads = [
+  ...['findFonts', 'findFontsSync', 'findFont', 'findFontSync'].flatMap((name) => [
+    `${name}({ get family() ${NEVER} })`,
+    `${name}({ family: 'Vantora Test Sans', get weight() ${NEVER} })`,
+    `${name}({ style: { toString() ${NEVER} } })`,
+  ]),
+  ...['substituteFont', 'substituteFontSync'].flatMap((name) => [
+    `${name}({ toString() ${NEVER} }, 'a')`,
+    `${name}('VantoraTestSans-Regular', { toString() ${NEVER} })`,
+  ]),
+];
+
+test('a Worker terminated inside an argument read of a find or substitute call ends alone', () => {
+  const output = runScript(`
+    const { Worker } = require('node:worker_threads');
+    const calls = ${JSON.stringify(argumentReads)};
+    (async () => {
+      for (const call of calls) {
+        console.error('terminating a Worker inside ' + call);
+        const worker = new Worker(
+          'const catalog = require(' + ${JSON.stringify(JSON.stringify(addonDir))} + ');'
+          + 'require("node:worker_threads").parentPort.postMessage("calling"); catalog.' + call, { eval: true });
+        const exited = new Promise((resolve) => worker.once('exit', resolve));
+        worker.once('message', () => setTimeout(() => worker.terminate(), 100));
+        await exited;
+      }
+      console.log('ended', calls.length);
+    })();`);
+  assert.deepStrictEqual(output, [`ended ${argumentReads.length}`]);
+});

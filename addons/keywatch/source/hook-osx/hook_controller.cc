@@ -26,10 +26,10 @@ void HookController::start() {
   noteHookEndedByItself();
   if (running()) return;
   // After a stop the previous hook thread ends by itself; it must be gone
-  // before the tables it uses are refilled. A stop that failed leaves it
-  // running: ask once more, and give up rather than wait for good.
-  if (threadToJoin_ && !waitForThreadEnd(endWait_)) {
-    backend_.stop();
+  // before the tables it uses are refilled. A stop that failed may have left
+  // it running: ask once more, and give up rather than wait for good.
+  if (threadToJoin_ && !hookThreadEnded_.load()) {
+    if (stopFailed_) requestStop();
     if (!waitForThreadEnd(endWait_)) {
       hook_status = UIOHOOK_FAILURE;
       return;
@@ -45,7 +45,7 @@ void HookController::stop() {
   noteHookEndedByItself();
   if (hook_status != UIOHOOK_SUCCESS || stopRequested_) return;
   stopRequested_ = true;
-  backend_.stop();
+  requestStop();
 }
 
 bool HookController::shutDown(std::chrono::milliseconds limit) {
@@ -53,7 +53,7 @@ bool HookController::shutDown(std::chrono::milliseconds limit) {
   noteHookEndedByItself();
   if (running()) {
     stopRequested_ = true;
-    backend_.stop();
+    requestStop();
   }
   if (threadToJoin_ && !waitForThreadEnd(limit)) return false;
   joinEndedThread();
@@ -64,6 +64,16 @@ int HookController::status() {
   std::lock_guard lock(operations_);
   noteHookEndedByItself();
   return hook_status;
+}
+
+void HookController::requestStop() {
+  // A hook thread whose hook has ended needs no stop (and its backend may
+  // no longer be able to answer one).
+  if (hookThreadEnded_.load()) {
+    stopFailed_ = false;
+    return;
+  }
+  stopFailed_ = backend_.stop() != UIOHOOK_SUCCESS;
 }
 
 bool HookController::running() const {
@@ -87,6 +97,7 @@ void HookController::joinEndedThread() {
   if (!threadToJoin_) return;
   pthread_join(hook_thread, nullptr);
   threadToJoin_ = false;
+  stopFailed_ = false;
 }
 
 void HookController::hookEnable() {

@@ -51,11 +51,13 @@ class HookController {
 
   // Does nothing while the hook runs. Otherwise waits for the previous hook
   // thread to end, prepares the backend and runs the start-up handshake; the
-  // outcome is left in status(). A previous hook thread that does not end
-  // within `endWait` (its stop failed) is asked to stop once more; if it
-  // still runs, the start fails with UIOHOOK_FAILURE and starts nothing.
+  // outcome is left in status(). When the previous stop failed, the hook is
+  // first asked to stop once more. A previous hook thread that has not ended
+  // within `endWait` makes the start fail with UIOHOOK_FAILURE, starting
+  // nothing: a start waits at most `endWait` (besides the stop request).
   void start();
   // Stops a running hook (once); the hook thread ends by itself afterwards.
+  // A hook thread that has already ended is not asked.
   void stop();
   // For the end of the last environment and process exit: stops a running
   // hook and waits, at most `limit`, for its thread to end. Returns whether
@@ -75,6 +77,7 @@ class HookController {
   void hookEnable();
   // The rest hold operations_.
   bool running() const;
+  void requestStop();
   void noteHookEndedByItself();
   bool waitForThreadEnd(std::chrono::milliseconds limit);
   void joinEndedThread();
@@ -86,6 +89,8 @@ class HookController {
   std::mutex operations_;
   int hook_status = UIOHOOK_FAILURE;
   bool stopRequested_ = false;
+  // The last stop request failed and its hook thread has not been joined.
+  bool stopFailed_ = false;
   bool threadToJoin_ = false;
   pthread_t hook_thread{};
 

@@ -30,11 +30,20 @@ void UiohookBackend::prepare() {
 }
 
 int UiohookBackend::run() {
-#ifndef __APPLE__
-  // A name to tell the hook thread by in the system's thread list.
-  pthread_setname_np(pthread_self(), "keywatch-hook");
-#endif
+#ifdef __APPLE__
   return hook_run();
+#else
+  // A name to tell the hook thread by in the system's thread list while it
+  // runs the hook. The thread's own name comes back before it ends: an ended
+  // thread stays listed for a moment after it has been joined, beside the
+  // next hook thread.
+  char ownName[16] = "";
+  pthread_getname_np(pthread_self(), ownName, sizeof ownName);
+  pthread_setname_np(pthread_self(), "keywatch-hook");
+  const int result = hook_run();
+  pthread_setname_np(pthread_self(), ownName);
+  return result;
+#endif
 }
 
 int UiohookBackend::stop() { return hook_stop(); }

@@ -19,7 +19,7 @@ class UiohookBackend final : public HookBackend {
   static void connect(EventDispatcher& dispatcher, HookController& controller);
 
   void prepare() override;  // refills the key tables, installs the callbacks
-  int run() override;       // hook_run(), on a thread named "keywatch-hook" (Linux)
+  int run() override;       // hook_run(), the thread named "keywatch-hook" meanwhile (Linux)
   int stop() override;      // hook_stop()
 };
 

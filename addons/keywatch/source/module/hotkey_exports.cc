@@ -45,7 +45,8 @@ napi_threadsafe_function createCallback(Napi::Env env, Napi::Value callback,
   napi_threadsafe_function function = nullptr;
   napi_status status = napi_create_threadsafe_function(
       env, callback, nullptr, resourceName, /*max_queue_size=*/0,
-      /*initial_thread_count=*/1, nullptr, nullptr, nullptr, nullptr, &function);
+      /*initial_thread_count=*/1, nullptr, nullptr, nullptr,
+      &ThreadsafeCallbackPort::callOnScriptThread, &function);
   NAPI_THROW_IF_FAILED(env, status, nullptr);
   return function;
 }

@@ -10,7 +10,8 @@ HotkeyService* service = nullptr;
 // destructor, which runs at process exit after this one (the addon's
 // destructors come first, as it depends on libuiohook). A hook left running
 // would crash the exiting process on its next key event, so it is stopped
-// here first. If it does not end in time (its display gone), it is left.
+// here first. A hook thread that does not end in time is left running, and
+// the patched libuiohook's destructor then leaves its tables to it.
 struct StopHookAtExit {
   ~StopHookAtExit() {
     if (service != nullptr) service->controller.shutDown(std::chrono::seconds(2));

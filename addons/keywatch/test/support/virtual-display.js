@@ -2,6 +2,7 @@
 // A private X server (Xvfb) for the end-to-end tests, and key injection into
 // it through the xtest-keys helper.
 const { spawn } = require('child_process');
+const fs = require('fs');
 const path = require('path');
 const readline = require('readline');
 
@@ -63,6 +64,19 @@ async function startVirtualDisplay({ repeatDelayMs = 100, repeatIntervalMs = 25 
     async stop() {
       keeper.kill('SIGTERM');
       await withTimeout(exited, 10000, 'Xvfb shut-down');
+    },
+    // Kills the server with SIGKILL before it returns (its clients'
+    // connections break wherever they are); the promise it returns settles
+    // once the keeper has ended too.
+    kill() {
+      const children = fs.readFileSync(`/proc/${keeper.pid}/task/${keeper.pid}/children`, 'utf8');
+      const server = children.split(/\s+/).filter(Boolean).map(Number).find((pid) => {
+        try { return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim() === 'Xvfb'; } catch { return false; }
+      });
+      if (server === undefined) throw new Error('Xvfb is not running');
+      process.kill(server, 'SIGKILL');
+      keeper.kill('SIGTERM');
+      return withTimeout(exited, 10000, 'Xvfb kill');
     },
   };
 }

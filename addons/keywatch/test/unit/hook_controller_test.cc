@@ -134,6 +134,27 @@ TEST(HookController, AStartAfterAFailedStopWaitsABoundedTimeThenFails) {
   EXPECT_TRUE(controller.shutDown(std::chrono::seconds(30)));
 }
 
+// The same start asks again first and only then waits, so that its whole
+// wait stays within `endWait` (the wait here is far longer than the test
+// may take: waiting before asking would not end in time).
+TEST(HookController, AStartAfterAFailedStopAsksAgainBeforeWaiting) {
+  FakeHook hook;
+  HookController controller(hook, std::chrono::minutes(2));
+  hook.connect(controller);
+  controller.start();
+  ASSERT_EQ(controller.status(), UIOHOOK_SUCCESS);
+
+  hook.failStops(1);
+  controller.stop();
+  const auto before = std::chrono::steady_clock::now();
+  controller.start();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::minutes(1));
+  EXPECT_EQ(controller.status(), UIOHOOK_SUCCESS);
+  EXPECT_EQ(hook.stopCount(), 2);
+  EXPECT_EQ(hook.runCount(), 2);
+  EXPECT_TRUE(controller.shutDown(std::chrono::seconds(30)));
+}
+
 // A hook that ends by itself (its X server gone) is a failed hook from then
 // on: its status is the hook's failure, a stop does nothing, a start runs a
 // new hook.
