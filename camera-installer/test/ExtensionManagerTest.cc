@@ -14,12 +14,12 @@
 namespace {
 
 using sysext::ReplacementAction;
-using sysext::sim::AnswerKind;
-using sysext::sim::ApprovalAnswer;
-using sysext::sim::deliverAnswer;
-using sysext::sim::FailureAnswer;
-using sysext::sim::FinishAnswer;
-using sysext::sim::ReplacementAnswer;
+using sysext::standin::AnswerKind;
+using sysext::standin::ApprovalAnswer;
+using sysext::standin::deliverAnswer;
+using sysext::standin::FailureAnswer;
+using sysext::standin::FinishAnswer;
+using sysext::standin::ReplacementAnswer;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -15,11 +15,11 @@
 namespace {
 
 using sysext::Seconds;
-using sysext::sim::ApprovalAnswer;
-using sysext::sim::FailureAnswer;
-using sysext::sim::FinishAnswer;
-using sysext::sim::ReplacementAnswer;
-using sysext::sim::ScriptedAnswer;
+using sysext::standin::ApprovalAnswer;
+using sysext::standin::FailureAnswer;
+using sysext::standin::FinishAnswer;
+using sysext::standin::ReplacementAnswer;
+using sysext::standin::ScriptedAnswer;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -1,5 +1,5 @@
 // A serial work queue with its own thread, and strict repeating timers that
-// fire on it. This is the Linux stand-in for a serial dispatch queue and its
+// fire on it. This is the stand-in for a serial dispatch queue and its
 // timer sources.
 //
 // Work items and timer ticks run one at a time, in order, on the queue's
