@@ -156,7 +156,7 @@ TEST_P(LensbridgeSetupRunTest, PrintsTheAnswersLineAndExitsRightAfterItsTasks) {
     installer = dynamic_cast<ExtensionManager*>(fake.submissions.back().delegate);
   };
   fake.afterEachTask = [&] {
-    if (installer->isDone() && !exitCodeWhenFirstDone) exitCodeWhenFirstDone = installer->exitCode();
+    if (installer->isFinished() && !exitCodeWhenFirstDone) exitCodeWhenFirstDone = installer->exitCode();
   };
 
   const int status = runLensbridgeSetup(fake.platform(), commandLine(c.arguments));
