@@ -1,7 +1,7 @@
 'use strict';
 // End-to-end figures of the built lensbridge-setup-sim: how long a run that
 // is refused at once takes (process start and exit), and how long after its
-// answer's delay a run ends (the delay of the pass that sees isDone).
+// answer's delay a run ends (the delay of the pass that sees the installer finished).
 //
 // Usage: node latency.js [RUNS]   (VANTORA_BUILD_DIR locates the build)
 const { spawnSync } = require('node:child_process');

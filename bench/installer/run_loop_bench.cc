@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "ExtensionManager.h"
-#include "system_extensions/sim/sim_extension_service.h"
-#include "system_extensions/sim/sim_main_run_loop.h"
+#include "system_extensions/standard_output.h"
+#include "system_extensions/standin/standin_extension_service.h"
+#include "system_extensions/standin/standin_main_run_loop.h"
 #include "system_extensions/system_wall_clock.h"
 #include "system_extensions/unified_log.h"
-#include "system_extensions/standard_output.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class DiscardingOutput final : public sysext::StandardOutput, public sysext::Uni
 
 void BM_PostedTasksDrainedInOnePass(benchmark::State& state) {
   sysext::SystemWallClock clock;
-  sysext::sim::SimMainRunLoop loop(clock);
+  sysext::standin::StandinMainRunLoop loop(clock);
   const auto tasks = state.range(0);
   std::int64_t ran = 0;
   for (auto _ : state) {
@@ -43,7 +43,7 @@ BENCHMARK(BM_PostedTasksDrainedInOnePass)->Arg(1)->Arg(2)->Arg(64);
 // post-to-run latency, the wake-up of the condition variable included.
 void BM_CrossThreadPostWakesAWaitingPass(benchmark::State& state) {
   sysext::SystemWallClock clock;
-  sysext::sim::SimMainRunLoop loop(clock);
+  sysext::standin::StandinMainRunLoop loop(clock);
   std::atomic<int> requested{0};
   std::atomic<bool> stop{false};
   std::thread poster([&] {
@@ -66,8 +66,8 @@ BENCHMARK(BM_CrossThreadPostWakesAWaitingPass)->UseRealTime();
 
 void BM_RequestCycleWithImmediateAnswer(benchmark::State& state) {
   sysext::SystemWallClock clock;
-  sysext::sim::SimMainRunLoop loop(clock);
-  sysext::sim::SimExtensionService service(loop, clock, {{Seconds(0.0), sysext::sim::FinishAnswer{0}}});
+  sysext::standin::StandinMainRunLoop loop(clock);
+  sysext::standin::StandinExtensionService service(loop, clock, {{Seconds(0.0), sysext::standin::FinishAnswer{0}}});
   DiscardingOutput output;
   std::int64_t passes = 0;
   for (auto _ : state) {

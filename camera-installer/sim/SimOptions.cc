@@ -10,11 +10,11 @@
 
 namespace {
 
-using sysext::sim::ApprovalAnswer;
-using sysext::sim::FailureAnswer;
-using sysext::sim::FinishAnswer;
-using sysext::sim::ReplacementAnswer;
-using sysext::sim::ScriptedAnswer;
+using sysext::standin::ApprovalAnswer;
+using sysext::standin::FailureAnswer;
+using sysext::standin::FinishAnswer;
+using sysext::standin::ReplacementAnswer;
+using sysext::standin::ScriptedAnswer;
 
 constexpr std::string_view kOsVersionOption = "--os-version";
 constexpr std::string_view kLogOption = "--log";

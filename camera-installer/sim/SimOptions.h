@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "system_extensions/operating_system.h"
-#include "system_extensions/sim/scripted_answer.h"
+#include "system_extensions/standin/scripted_answer.h"
 
 struct SimOptions {
   sysext::OperatingSystemVersion osVersion{14, 0, 0};
   std::string logPath;  // empty: log messages are discarded
-  std::vector<sysext::sim::ScriptedAnswer> answers;
+  std::vector<sysext::standin::ScriptedAnswer> answers;
   std::vector<std::string> toolArguments;  // the program name first
 };
 

@@ -9,11 +9,11 @@
 
 #include "LensbridgeSetup.h"
 #include "SimOptions.h"
-#include "system_extensions/sim/file_unified_log.h"
-#include "system_extensions/sim/sim_extension_service.h"
-#include "system_extensions/sim/sim_main_run_loop.h"
-#include "system_extensions/sim/sim_operating_system.h"
 #include "system_extensions/standard_process_exit.h"
+#include "system_extensions/standin/file_unified_log.h"
+#include "system_extensions/standin/standin_extension_service.h"
+#include "system_extensions/standin/standin_main_run_loop.h"
+#include "system_extensions/standin/standin_operating_system.h"
 #include "system_extensions/stdio_output.h"
 #include "system_extensions/system_wall_clock.h"
 
@@ -39,18 +39,18 @@ int main(int argc, char** argv) {
 
   // A log file that cannot be opened is a failure of the run, not of the
   // command line: the reason, naming the file, and status 1.
-  std::unique_ptr<sysext::sim::FileUnifiedLog> log;
+  std::unique_ptr<sysext::standin::FileUnifiedLog> log;
   try {
-    log = std::make_unique<sysext::sim::FileUnifiedLog>(options.logPath);
-  } catch (const sysext::sim::LogFileError& error) {
+    log = std::make_unique<sysext::standin::FileUnifiedLog>(options.logPath);
+  } catch (const sysext::standin::LogFileError& error) {
     std::fprintf(stderr, "lensbridge-setup-sim: %s\n", error.what());
     return kExitStatusIoError;
   }
 
   sysext::SystemWallClock clock;
-  sysext::sim::SimMainRunLoop mainLoop(clock);
-  sysext::sim::SimOperatingSystem operatingSystem(options.osVersion);
-  sysext::sim::SimExtensionService service(mainLoop, clock, std::move(options.answers));
+  sysext::standin::StandinMainRunLoop mainLoop(clock);
+  sysext::standin::StandinOperatingSystem operatingSystem(options.osVersion);
+  sysext::standin::StandinExtensionService service(mainLoop, clock, std::move(options.answers));
   sysext::StdioOutput output;
   sysext::StandardProcessExit processExit;
 

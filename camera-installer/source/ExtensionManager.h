@@ -2,9 +2,9 @@
 // as its delegate, turns each answer of the service into a line on standard
 // output, the process's exit code and the end of the wait.
 //
-// Delegate calls print at once but change exitCode and isDone only through
-// tasks posted to the main queue, exit code first, so whoever sees isDone
-// true also sees the final exit code.
+// Delegate calls print at once but change exitCode and isFinished only
+// through tasks posted to the main queue, exit code first, so whoever sees
+// isFinished true also sees the final exit code.
 #pragma once
 
 #include <cstdint>
@@ -31,20 +31,16 @@ class ExtensionManager final : public sysext::RequestDelegate {
   void requestDidFinishWithResult(const sysext::ExtensionRequest& request, std::int64_t result) override;
   void requestDidFailWithError(const sysext::ExtensionRequest& request, const sysext::RequestError& error) override;
 
+  // True once a posted task has marked the answer handled; never reset.
   bool isFinished() const { return isDone_; }
-
   InstallState state() const { return state_; }
-  void setState(InstallState state) { state_ = state; }
-  bool isDone() const { return isDone_; }
-  void setIsDone(bool isDone) { isDone_ = isDone; }
   std::int64_t exitCode() const { return exitCode_; }
-  void setExitCode(std::int64_t exitCode) { exitCode_ = exitCode; }
 
  private:
   void submit(std::unique_ptr<sysext::ExtensionRequest> request);
-  // One task that sets the exit code and then isDone.
+  // One task that sets the exit code and then marks the answer handled.
   void postFinalExitCode(std::int64_t exitCode);
-  // Two tasks: one sets the exit code, the next sets isDone.
+  // Two tasks: one sets the exit code, the next marks the answer handled.
   void postExitCodeThenDone(std::int64_t exitCode);
   void postDone();
 

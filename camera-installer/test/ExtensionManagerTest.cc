@@ -14,12 +14,12 @@
 namespace {
 
 using sysext::ReplacementAction;
-using sysext::sim::AnswerKind;
-using sysext::sim::ApprovalAnswer;
-using sysext::sim::deliverAnswer;
-using sysext::sim::FailureAnswer;
-using sysext::sim::FinishAnswer;
-using sysext::sim::ReplacementAnswer;
+using sysext::standin::AnswerKind;
+using sysext::standin::ApprovalAnswer;
+using sysext::standin::deliverAnswer;
+using sysext::standin::FailureAnswer;
+using sysext::standin::FinishAnswer;
+using sysext::standin::ReplacementAnswer;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -33,7 +33,6 @@ TEST(ExtensionManagerTest, StartsUnknownNotDoneWithExitCodeZero) {
   FakeInstallerPlatform fake;
   ExtensionManager manager(fake, fake, fake, fake);
   EXPECT_EQ(manager.state(), InstallState::unknown);
-  EXPECT_FALSE(manager.isDone());
   EXPECT_FALSE(manager.isFinished());
   EXPECT_EQ(manager.exitCode(), 0);
 }
@@ -101,7 +100,7 @@ TEST_P(ExtensionManagerAnswerTest, PrintsAtOnceAndSetsExitCodeBeforeDoneOnlyThro
   EXPECT_EQ(fake.lines, c.lines);
   EXPECT_EQ(fake.logLines, c.logLines);
   EXPECT_EQ(fake.queue.size(), c.tasksPosted);
-  EXPECT_FALSE(manager.isDone()) << "changed before any posted task ran";
+  EXPECT_FALSE(manager.isFinished()) << "changed before any posted task ran";
   EXPECT_EQ(manager.exitCode(), 0) << "changed before any posted task ran";
   if (std::holds_alternative<ReplacementAnswer>(c.answer)) {
     EXPECT_EQ(action, ReplacementAction::replace);
@@ -109,14 +108,13 @@ TEST_P(ExtensionManagerAnswerTest, PrintsAtOnceAndSetsExitCodeBeforeDoneOnlyThro
 
   std::optional<std::int64_t> exitCodeWhenFirstDone;
   fake.afterEachTask = [&] {
-    if (manager.isDone() && !exitCodeWhenFirstDone) exitCodeWhenFirstDone = manager.exitCode();
+    if (manager.isFinished() && !exitCodeWhenFirstDone) exitCodeWhenFirstDone = manager.exitCode();
   };
   while (fake.runNextTask()) {
   }
-  EXPECT_TRUE(manager.isDone());
   EXPECT_TRUE(manager.isFinished());
   EXPECT_EQ(manager.exitCode(), c.exitCode);
-  EXPECT_EQ(exitCodeWhenFirstDone, c.exitCode) << "isDone read true before the exit code was set";
+  EXPECT_EQ(exitCodeWhenFirstDone, c.exitCode) << "isFinished read true before the exit code was set";
   EXPECT_EQ(manager.state(), c.state) << "answers never change the state";
   EXPECT_EQ(fake.lines, c.lines) << "tasks print nothing";
 }
@@ -165,19 +163,8 @@ TEST(ExtensionManagerTest, RebootAnswerPostsTheExitCodeTaskBeforeTheDoneTask) {
   manager.requestDidFinishWithResult(*fake.submittedRequests.back(), sysext::request_result::willCompleteAfterReboot);
   ASSERT_TRUE(fake.runNextTask());
   EXPECT_EQ(manager.exitCode(), 100);
-  EXPECT_FALSE(manager.isDone());
+  EXPECT_FALSE(manager.isFinished());
   ASSERT_TRUE(fake.runNextTask());
-  EXPECT_TRUE(manager.isDone());
-}
-
-TEST(ExtensionManagerTest, FieldsCanBeReadAndWritten) {
-  FakeInstallerPlatform fake;
-  ExtensionManager manager(fake, fake, fake, fake);
-  manager.setState(InstallState::uninstalling);
-  manager.setExitCode(-5);
-  manager.setIsDone(true);
-  EXPECT_EQ(manager.state(), InstallState::uninstalling);
-  EXPECT_EQ(manager.exitCode(), -5);
   EXPECT_TRUE(manager.isFinished());
 }
 

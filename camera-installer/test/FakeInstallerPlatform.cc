@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "system_extensions/sim/sim_extension_request.h"
+#include "system_extensions/standin/standin_extension_request.h"
 
-using sysext::sim::SimExtensionRequest;
+using sysext::standin::StandinExtensionRequest;
 
 FakeInstallerPlatform::FakeInstallerPlatform() : time(sysext::Seconds(1'000'000.0)) {}
 FakeInstallerPlatform::~FakeInstallerPlatform() = default;
@@ -24,15 +24,15 @@ bool FakeInstallerPlatform::isAtLeast(const sysext::OperatingSystemVersion& vers
 }
 
 std::unique_ptr<sysext::ExtensionRequest> FakeInstallerPlatform::activationRequest(const std::string& identifier) {
-  return std::make_unique<SimExtensionRequest>(sysext::RequestKind::activation, identifier);
+  return std::make_unique<StandinExtensionRequest>(sysext::RequestKind::activation, identifier);
 }
 
 std::unique_ptr<sysext::ExtensionRequest> FakeInstallerPlatform::deactivationRequest(const std::string& identifier) {
-  return std::make_unique<SimExtensionRequest>(sysext::RequestKind::deactivation, identifier);
+  return std::make_unique<StandinExtensionRequest>(sysext::RequestKind::deactivation, identifier);
 }
 
 void FakeInstallerPlatform::submitRequest(std::unique_ptr<sysext::ExtensionRequest> request) {
-  auto* fake = dynamic_cast<SimExtensionRequest*>(request.get());
+  auto* fake = dynamic_cast<StandinExtensionRequest*>(request.get());
   if (!fake) throw std::invalid_argument("not a request of the fake service");
   submissions.push_back({fake->kind(), fake->identifier(), fake->delegate(), time});
   submittedRequests.push_back(std::move(request));
@@ -52,10 +52,10 @@ void FakeInstallerPlatform::runOnce(sysext::WallTime limitDate) {
     for (std::size_t count = queue.size(); count > 0; --count) runNextTask();
   } else if (answerPending && !(waitsUntil < due)) {
     if (time < due) time = due;
-    auto* request = static_cast<SimExtensionRequest*>(submittedRequests.back().get());
-    const sysext::sim::AnswerKind answer = answers[nextAnswer_++].kind;
+    auto* request = static_cast<StandinExtensionRequest*>(submittedRequests.back().get());
+    const sysext::standin::AnswerKind answer = answers[nextAnswer_++].kind;
     if (request->delegate()) {
-      if (auto action = sysext::sim::deliverAnswer(*request->delegate(), *request, answer)) {
+      if (auto action = sysext::standin::deliverAnswer(*request->delegate(), *request, answer)) {
         replacementActions.push_back(*action);
       }
     }

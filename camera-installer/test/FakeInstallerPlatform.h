@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "InstallerPlatform.h"
-#include "system_extensions/sim/scripted_answer.h"
+#include "system_extensions/standin/scripted_answer.h"
 
 struct Submission {
   sysext::RequestKind kind;
@@ -57,7 +57,7 @@ class FakeInstallerPlatform final : public sysext::OperatingSystem,
 
   // Set up by the test.
   sysext::OperatingSystemVersion osVersion{14, 0, 0};
-  std::vector<sysext::sim::ScriptedAnswer> answers;  // after submission, in order
+  std::vector<sysext::standin::ScriptedAnswer> answers;  // after submission, in order
   std::optional<sysext::Seconds> passDuration;        // a pass that always takes this long
   std::function<void(const sysext::ExtensionRequest&)> onSubmit;
   std::function<void()> afterEachTask;

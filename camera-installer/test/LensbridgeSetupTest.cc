@@ -15,11 +15,11 @@
 namespace {
 
 using sysext::Seconds;
-using sysext::sim::ApprovalAnswer;
-using sysext::sim::FailureAnswer;
-using sysext::sim::FinishAnswer;
-using sysext::sim::ReplacementAnswer;
-using sysext::sim::ScriptedAnswer;
+using sysext::standin::ApprovalAnswer;
+using sysext::standin::FailureAnswer;
+using sysext::standin::FinishAnswer;
+using sysext::standin::ReplacementAnswer;
+using sysext::standin::ScriptedAnswer;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -156,7 +156,7 @@ TEST_P(LensbridgeSetupRunTest, PrintsTheAnswersLineAndExitsRightAfterItsTasks) {
     installer = dynamic_cast<ExtensionManager*>(fake.submissions.back().delegate);
   };
   fake.afterEachTask = [&] {
-    if (installer->isDone() && !exitCodeWhenFirstDone) exitCodeWhenFirstDone = installer->exitCode();
+    if (installer->isFinished() && !exitCodeWhenFirstDone) exitCodeWhenFirstDone = installer->exitCode();
   };
 
   const int status = runLensbridgeSetup(fake.platform(), commandLine(c.arguments));

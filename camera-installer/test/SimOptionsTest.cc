@@ -9,10 +9,10 @@
 
 namespace {
 
-using sysext::sim::ApprovalAnswer;
-using sysext::sim::FailureAnswer;
-using sysext::sim::FinishAnswer;
-using sysext::sim::ReplacementAnswer;
+using sysext::standin::ApprovalAnswer;
+using sysext::standin::FailureAnswer;
+using sysext::standin::FinishAnswer;
+using sysext::standin::ReplacementAnswer;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;

@@ -1,4 +1,4 @@
-#include "system_extensions/sim/file_unified_log.h"
+#include "system_extensions/standin/file_unified_log.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace sysext::sim {
+namespace sysext::standin {
 namespace {
 
 std::string contentsOf(const std::filesystem::path& path) {
@@ -103,4 +103,4 @@ TEST(FileUnifiedLogTest, AFailedWriteIsReportedOnceNamingTheFile) {
 }
 
 }  // namespace
-}  // namespace sysext::sim
+}  // namespace sysext::standin

@@ -89,20 +89,16 @@ TEST(PixelBufferPoolTest, ReturnedBufferIsHandedOutAgainWithoutANewAllocation) {
   EXPECT_EQ(pool->counts().allocated, 1u);
 }
 
-TEST(PixelBufferPoolTest, ContentTagStaysWithTheBufferUnlessThePoolDropsTags) {
-  for (bool drops : {false, true}) {
-    SCOPED_TRACE(drops);
-    auto pool = makePool();
-    pool->setDropsTagsOnReuse(drops);
-    {
-      auto buffer = pool->createPixelBuffer({5}).buffer;
-      EXPECT_EQ(buffer->contentTag(), 0u) << "a new buffer holds nothing known";
-      buffer->setContentTag(42);
-    }
-    auto again = pool->createPixelBuffer({5}).buffer;
-    EXPECT_EQ(again->contentTag(), drops ? 0u : 42u);
-    EXPECT_EQ(pool->counts().allocated, 1u);
+TEST(PixelBufferPoolTest, ContentTagStaysWithTheBufferThroughThePool) {
+  auto pool = makePool();
+  {
+    auto buffer = pool->createPixelBuffer({5}).buffer;
+    EXPECT_EQ(buffer->contentTag(), 0u) << "a new buffer holds nothing known";
+    buffer->setContentTag(42);
   }
+  auto again = pool->createPixelBuffer({5}).buffer;
+  EXPECT_EQ(again->contentTag(), 42u);
+  EXPECT_EQ(pool->counts().allocated, 1u);
 }
 
 TEST(PixelBufferPoolTest, FailedAllocationReportsPoolAllocationFailed) {

@@ -113,7 +113,6 @@ PixelBufferResult MemoryPixelBufferPool::createPixelBuffer(const PixelBufferAuxA
     if (!state_->free.empty()) {
       buffer = std::move(state_->free.back());
       state_->free.pop_back();
-      if (dropsTags_.load(std::memory_order_relaxed)) buffer->setContentTag(0);
     }
     // Counted now, so that concurrent requests see the threshold reached
     // while this one allocates.

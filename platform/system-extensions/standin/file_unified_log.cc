@@ -1,4 +1,4 @@
-#include "system_extensions/sim/file_unified_log.h"
+#include "system_extensions/standin/file_unified_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace sysext::sim {
+namespace sysext::standin {
 
 FileUnifiedLog::FileUnifiedLog(const std::string& path, std::FILE* errors) : path_(path), errors_(errors) {
   if (path.empty()) return;
@@ -44,4 +44,4 @@ void FileUnifiedLog::logDefault(std::string_view message) {
   }
 }
 
-}  // namespace sysext::sim
+}  // namespace sysext::standin

@@ -12,11 +12,11 @@
 #include "system_extensions/main_run_loop.h"
 #include "system_extensions/wall_clock.h"
 
-namespace sysext::sim {
+namespace sysext::standin {
 
-class SimMainRunLoop final : public MainQueue, public MainRunLoop {
+class StandinMainRunLoop final : public MainQueue, public MainRunLoop {
  public:
-  explicit SimMainRunLoop(const WallClock& clock);
+  explicit StandinMainRunLoop(const WallClock& clock);
 
   void post(Task task) override;
 
@@ -44,4 +44,4 @@ class SimMainRunLoop final : public MainQueue, public MainRunLoop {
   std::vector<TimedTask> timed_;  // ordered by due time, then as given
 };
 
-}  // namespace sysext::sim
+}  // namespace sysext::standin

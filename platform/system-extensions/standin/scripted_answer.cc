@@ -1,8 +1,8 @@
-#include "system_extensions/sim/scripted_answer.h"
+#include "system_extensions/standin/scripted_answer.h"
 
 #include <type_traits>
 
-namespace sysext::sim {
+namespace sysext::standin {
 
 std::optional<ReplacementAction> deliverAnswer(RequestDelegate& delegate, const ExtensionRequest& request,
                                                const AnswerKind& answer) {
@@ -23,4 +23,4 @@ std::optional<ReplacementAction> deliverAnswer(RequestDelegate& delegate, const 
       answer);
 }
 
-}  // namespace sysext::sim
+}  // namespace sysext::standin

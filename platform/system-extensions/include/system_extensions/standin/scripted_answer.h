@@ -1,4 +1,4 @@
-// One answer the simulated service gives to a request, and when.
+// One answer the stand-in service gives to a request, and when.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "system_extensions/extension_request.h"
 #include "system_extensions/wall_clock.h"
 
-namespace sysext::sim {
+namespace sysext::standin {
 
 struct ReplacementAnswer {
   ExtensionProperties existing;
@@ -37,4 +37,4 @@ struct ScriptedAnswer {
 std::optional<ReplacementAction> deliverAnswer(RequestDelegate& delegate, const ExtensionRequest& request,
                                                const AnswerKind& answer);
 
-}  // namespace sysext::sim
+}  // namespace sysext::standin

@@ -7,11 +7,11 @@
 
 #include "system_extensions/extension_request.h"
 
-namespace sysext::sim {
+namespace sysext::standin {
 
-class SimExtensionRequest final : public ExtensionRequest {
+class StandinExtensionRequest final : public ExtensionRequest {
  public:
-  SimExtensionRequest(RequestKind kind, std::string identifier)
+  StandinExtensionRequest(RequestKind kind, std::string identifier)
       : kind_(kind), identifier_(std::move(identifier)) {}
 
   RequestKind kind() const override { return kind_; }
@@ -25,4 +25,4 @@ class SimExtensionRequest final : public ExtensionRequest {
   RequestDelegate* delegate_ = nullptr;
 };
 
-}  // namespace sysext::sim
+}  // namespace sysext::standin

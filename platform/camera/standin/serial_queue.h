@@ -1,5 +1,5 @@
 // A serial work queue with its own thread, and strict repeating timers that
-// fire on it. This is the Linux stand-in for a serial dispatch queue and its
+// fire on it. This is the stand-in for a serial dispatch queue and its
 // timer sources.
 //
 // Work items and timer ticks run one at a time, in order, on the queue's
@@ -30,8 +30,8 @@ class SerialQueue;
 
 // One repeating timer on a serial queue. Created idle; schedule() sets its
 // grid, setEventHandler() what it runs, resume() starts it. cancel() stops
-// future ticks (a tick already running finishes) and drops the handlers, so
-// whatever the handler holds is released. Dropping the last reference to a
+// future ticks (a tick already running finishes) and drops the handler, so
+// whatever it holds is released. Dropping the last reference to a
 // timer cancels it.
 class RepeatingTimer final : public camera::RepeatingTimer,
                              public std::enable_shared_from_this<RepeatingTimer> {
@@ -48,10 +48,8 @@ class RepeatingTimer final : public camera::RepeatingTimer,
   // First deadline in host-clock nanoseconds; interval in nanoseconds (> 0).
   void scheduleAt(std::uint64_t firstDeadlineNs, std::uint64_t intervalNs);
   void setEventHandler(Handler handler) override;
-  void setCancelHandler(Handler handler);
   void resume() override;
   void cancel() override;
-  bool isCancelled() const;
 
   // Ticks run so far, and deadlines that were skipped because the queue was
   // late (each skip is folded into the next tick).
@@ -75,7 +73,6 @@ class RepeatingTimer final : public camera::RepeatingTimer,
   bool cancelled_ = false;
   bool armed_ = false;  // present in the queue's timer list
   std::shared_ptr<Handler> event_;
-  std::shared_ptr<Handler> cancelHandler_;
 
   std::atomic<std::uint64_t> ticks_{0};
   std::atomic<std::uint64_t> missed_{0};

@@ -9,7 +9,7 @@
 
 #include "system_extensions/unified_log.h"
 
-namespace sysext::sim {
+namespace sysext::standin {
 
 // The log file could not be opened, or is not a regular file; the message
 // names the file.
@@ -39,4 +39,4 @@ class FileUnifiedLog final : public UnifiedLog {
   std::unique_ptr<std::FILE, FileCloser> file_;
 };
 
-}  // namespace sysext::sim
+}  // namespace sysext::standin

@@ -1,4 +1,4 @@
-#include "system_extensions/sim/sim_extension_service.h"
+#include "system_extensions/standin/standin_extension_service.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "system_extensions/system_wall_clock.h"
 
-namespace sysext::sim {
+namespace sysext::standin {
 namespace {
 
 using namespace std::chrono_literals;
@@ -46,7 +46,7 @@ class RecordingDelegate final : public RequestDelegate {
   SystemWallClock clock_;
 };
 
-class SimExtensionServiceTest : public ::testing::Test {
+class StandinExtensionServiceTest : public ::testing::Test {
  protected:
   // Runs passes until `count` calls arrived or a generous limit passed.
   void runUntilCalls(std::size_t count) {
@@ -55,12 +55,12 @@ class SimExtensionServiceTest : public ::testing::Test {
   }
 
   SystemWallClock clock;
-  SimMainRunLoop loop{clock};
+  StandinMainRunLoop loop{clock};
   RecordingDelegate delegate;
 };
 
-TEST_F(SimExtensionServiceTest, RequestsCarryTheirKindAndIdentifier) {
-  SimExtensionService service(loop, clock, {});
+TEST_F(StandinExtensionServiceTest, RequestsCarryTheirKindAndIdentifier) {
+  StandinExtensionService service(loop, clock, {});
   auto activation = service.activationRequest("com.example.camera");
   auto deactivation = service.deactivationRequest("com.example.other");
   EXPECT_EQ(activation->kind(), RequestKind::activation);
@@ -69,8 +69,8 @@ TEST_F(SimExtensionServiceTest, RequestsCarryTheirKindAndIdentifier) {
   EXPECT_EQ(deactivation->identifier(), "com.example.other");
 }
 
-TEST_F(SimExtensionServiceTest, DeliversEveryKindOfAnswerInScriptOrderToTheSubmittedRequest) {
-  SimExtensionService service(loop, clock,
+TEST_F(StandinExtensionServiceTest, DeliversEveryKindOfAnswerInScriptOrderToTheSubmittedRequest) {
+  StandinExtensionService service(loop, clock,
                               {{Seconds(0.02), ReplacementAnswer{{"old 1.0"}, {"new 2.0"}}},
                                {Seconds(0.0), ApprovalAnswer{}},  // never overtakes the one before
                                {Seconds(0.03), FinishAnswer{-7}},
@@ -91,8 +91,8 @@ TEST_F(SimExtensionServiceTest, DeliversEveryKindOfAnswerInScriptOrderToTheSubmi
   EXPECT_THAT(service.replacementActions(), ElementsAre(ReplacementAction::replace));
 }
 
-TEST_F(SimExtensionServiceTest, AnswersAreNotDeliveredBeforeTheirDelay) {
-  SimExtensionService service(loop, clock, {{Seconds(0.05), ApprovalAnswer{}}, {Seconds(0.2), FinishAnswer{0}}});
+TEST_F(StandinExtensionServiceTest, AnswersAreNotDeliveredBeforeTheirDelay) {
+  StandinExtensionService service(loop, clock, {{Seconds(0.05), ApprovalAnswer{}}, {Seconds(0.2), FinishAnswer{0}}});
   auto request = service.deactivationRequest("com.example.camera");
   request->setDelegate(&delegate);
   const WallTime submittedAt = clock.now();
@@ -104,14 +104,14 @@ TEST_F(SimExtensionServiceTest, AnswersAreNotDeliveredBeforeTheirDelay) {
   EXPECT_FALSE(delegate.times[1] < submittedAt + Seconds(0.2));
 }
 
-TEST_F(SimExtensionServiceTest, AnswersToARequestWithoutDelegateAreDropped) {
-  SimExtensionService service(loop, clock, {{Seconds(0.0), FinishAnswer{0}}});
+TEST_F(StandinExtensionServiceTest, AnswersToARequestWithoutDelegateAreDropped) {
+  StandinExtensionService service(loop, clock, {{Seconds(0.0), FinishAnswer{0}}});
   service.submitRequest(service.activationRequest("com.example.camera"));
   loop.runOnce(clock.now() + 50ms);
   EXPECT_TRUE(delegate.calls.empty());
 }
 
-TEST_F(SimExtensionServiceTest, RefusesNullAndForeignRequests) {
+TEST_F(StandinExtensionServiceTest, RefusesNullAndForeignRequests) {
   class ForeignRequest final : public ExtensionRequest {
    public:
     RequestKind kind() const override { return RequestKind::activation; }
@@ -121,10 +121,10 @@ TEST_F(SimExtensionServiceTest, RefusesNullAndForeignRequests) {
    private:
     std::string identifier_ = "x";
   };
-  SimExtensionService service(loop, clock, {});
+  StandinExtensionService service(loop, clock, {});
   EXPECT_THROW(service.submitRequest(nullptr), std::invalid_argument);
   EXPECT_THROW(service.submitRequest(std::make_unique<ForeignRequest>()), std::invalid_argument);
 }
 
 }  // namespace
-}  // namespace sysext::sim
+}  // namespace sysext::standin

@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "system_extensions/extension_service.h"
-#include "system_extensions/sim/scripted_answer.h"
-#include "system_extensions/sim/sim_main_run_loop.h"
+#include "system_extensions/standin/scripted_answer.h"
+#include "system_extensions/standin/standin_main_run_loop.h"
 #include "system_extensions/wall_clock.h"
 
-namespace sysext::sim {
+namespace sysext::standin {
 
-class SimExtensionRequest;
+class StandinExtensionRequest;
 
 // The service must outlive the passes of `mainLoop` that deliver its
 // answers.
-class SimExtensionService final : public ExtensionService {
+class StandinExtensionService final : public ExtensionService {
  public:
-  SimExtensionService(SimMainRunLoop& mainLoop, const WallClock& clock, std::vector<ScriptedAnswer> script);
-  ~SimExtensionService() override;
+  StandinExtensionService(StandinMainRunLoop& mainLoop, const WallClock& clock, std::vector<ScriptedAnswer> script);
+  ~StandinExtensionService() override;
 
   std::unique_ptr<ExtensionRequest> activationRequest(const std::string& identifier) override;
   std::unique_ptr<ExtensionRequest> deactivationRequest(const std::string& identifier) override;
@@ -33,14 +33,14 @@ class SimExtensionService final : public ExtensionService {
   const std::vector<ReplacementAction>& replacementActions() const { return replacementActions_; }
 
  private:
-  void deliver(const SimExtensionRequest& request, const AnswerKind& answer);
+  void deliver(const StandinExtensionRequest& request, const AnswerKind& answer);
 
-  SimMainRunLoop& mainLoop_;
+  StandinMainRunLoop& mainLoop_;
   const WallClock& clock_;
   std::vector<ScriptedAnswer> script_;
   // Submitted requests stay alive for their answers.
-  std::vector<std::shared_ptr<SimExtensionRequest>> submitted_;
+  std::vector<std::shared_ptr<StandinExtensionRequest>> submitted_;
   std::vector<ReplacementAction> replacementActions_;
 };
 
-}  // namespace sysext::sim
+}  // namespace sysext::standin

@@ -1,4 +1,4 @@
-#include "system_extensions/sim/sim_main_run_loop.h"
+#include "system_extensions/standin/standin_main_run_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,21 @@
 
 #include "system_extensions/system_wall_clock.h"
 
-namespace sysext::sim {
+namespace sysext::standin {
 namespace {
 
 using namespace std::chrono_literals;
 
-class SimMainRunLoopTest : public ::testing::Test {
+class StandinMainRunLoopTest : public ::testing::Test {
  protected:
   WallTime in(Seconds delay) const { return clock.now() + delay; }
 
   SystemWallClock clock;
-  SimMainRunLoop loop{clock};
+  StandinMainRunLoop loop{clock};
   std::vector<std::string> ran;
 };
 
-TEST_F(SimMainRunLoopTest, PassRunsQueuedTasksInOrderAndReturnsWithoutWaitingForTheLimit) {
+TEST_F(StandinMainRunLoopTest, PassRunsQueuedTasksInOrderAndReturnsWithoutWaitingForTheLimit) {
   loop.post([&] { ran.push_back("a"); });
   loop.post([&] { ran.push_back("b"); });
   const auto started = clock.now();
@@ -33,14 +33,14 @@ TEST_F(SimMainRunLoopTest, PassRunsQueuedTasksInOrderAndReturnsWithoutWaitingFor
   EXPECT_LT(clock.now() - started, Seconds(5.0));
 }
 
-TEST_F(SimMainRunLoopTest, PassWithNothingToDoReturnsOnceTheLimitHasPassed) {
+TEST_F(StandinMainRunLoopTest, PassWithNothingToDoReturnsOnceTheLimitHasPassed) {
   const WallTime limit = in(50ms);
   loop.runOnce(limit);
   EXPECT_FALSE(clock.now() < limit);
   EXPECT_TRUE(ran.empty());
 }
 
-TEST_F(SimMainRunLoopTest, PassWithLimitInThePastReturnsAtOnceAndLeavesFutureTasks) {
+TEST_F(StandinMainRunLoopTest, PassWithLimitInThePastReturnsAtOnceAndLeavesFutureTasks) {
   loop.postAt(in(10s), [&] { ran.push_back("later"); });
   const auto started = clock.now();
   loop.runOnce(started - 1s);
@@ -48,7 +48,7 @@ TEST_F(SimMainRunLoopTest, PassWithLimitInThePastReturnsAtOnceAndLeavesFutureTas
   EXPECT_LT(clock.now() - started, Seconds(5.0));
 }
 
-TEST_F(SimMainRunLoopTest, TimedTaskWaitsForItsTimeThenRunsInThePassThatReachesIt) {
+TEST_F(StandinMainRunLoopTest, TimedTaskWaitsForItsTimeThenRunsInThePassThatReachesIt) {
   const WallTime due = in(80ms);
   std::optional<WallTime> ranAt;
   loop.postAt(due, [&] { ranAt = clock.now(); });
@@ -60,7 +60,7 @@ TEST_F(SimMainRunLoopTest, TimedTaskWaitsForItsTimeThenRunsInThePassThatReachesI
   EXPECT_LT(clock.now() - due, Seconds(5.0)) << "the pass waited for its limit instead";
 }
 
-TEST_F(SimMainRunLoopTest, TimedTasksJoinTheQueueByTimeThenByOrderGiven) {
+TEST_F(StandinMainRunLoopTest, TimedTasksJoinTheQueueByTimeThenByOrderGiven) {
   const WallTime soon = in(20ms);
   loop.postAt(soon + 10ms, [&] { ran.push_back("third"); });
   loop.postAt(soon, [&] { ran.push_back("first"); });
@@ -70,7 +70,7 @@ TEST_F(SimMainRunLoopTest, TimedTasksJoinTheQueueByTimeThenByOrderGiven) {
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "third"}));
 }
 
-TEST_F(SimMainRunLoopTest, TasksPostedByATaskRunInTheNextPass) {
+TEST_F(StandinMainRunLoopTest, TasksPostedByATaskRunInTheNextPass) {
   loop.post([&] {
     ran.push_back("outer");
     loop.post([&] { ran.push_back("inner"); });
@@ -81,7 +81,7 @@ TEST_F(SimMainRunLoopTest, TasksPostedByATaskRunInTheNextPass) {
   EXPECT_EQ(ran, (std::vector<std::string>{"outer", "inner"}));
 }
 
-TEST_F(SimMainRunLoopTest, PostFromAnotherThreadWakesAWaitingPass) {
+TEST_F(StandinMainRunLoopTest, PostFromAnotherThreadWakesAWaitingPass) {
   const auto started = clock.now();
   std::thread poster([&] {
     std::this_thread::sleep_for(20ms);
@@ -94,4 +94,4 @@ TEST_F(SimMainRunLoopTest, PostFromAnotherThreadWakesAWaitingPass) {
 }
 
 }  // namespace
-}  // namespace sysext::sim
+}  // namespace sysext::standin

@@ -3,11 +3,11 @@
 
 #include "system_extensions/operating_system.h"
 
-namespace sysext::sim {
+namespace sysext::standin {
 
-class SimOperatingSystem final : public OperatingSystem {
+class StandinOperatingSystem final : public OperatingSystem {
  public:
-  explicit SimOperatingSystem(OperatingSystemVersion version) : version_(version) {}
+  explicit StandinOperatingSystem(OperatingSystemVersion version) : version_(version) {}
 
   bool isAtLeast(const OperatingSystemVersion& version) const override { return !(version_ < version); }
 
@@ -15,4 +15,4 @@ class SimOperatingSystem final : public OperatingSystem {
   OperatingSystemVersion version_;
 };
 
-}  // namespace sysext::sim
+}  // namespace sysext::standin

@@ -25,15 +25,13 @@ RepeatingTimer::RepeatingTimer(std::shared_ptr<SerialQueue> queue) : queue_(std:
 
 RepeatingTimer::~RepeatingTimer() {
   std::shared_ptr<Handler> event;
-  std::shared_ptr<Handler> onCancel;
   {
     std::lock_guard lock(queue_->mutex_);
     queue_->disarm(this);
     cancelled_ = true;
     event = std::move(event_);
-    onCancel = std::move(cancelHandler_);
   }
-  // Handlers are released outside the queue's lock: they may own other
+  // The handler is released outside the queue's lock: it may own other
   // timers whose destructors take it.
 }
 
@@ -65,13 +63,6 @@ void RepeatingTimer::setEventHandler(Handler handler) {
   // The old handler (now in `next`) is released after the lock is dropped.
 }
 
-void RepeatingTimer::setCancelHandler(Handler handler) {
-  auto next = handler ? std::make_shared<Handler>(std::move(handler)) : nullptr;
-  std::lock_guard lock(queue_->mutex_);
-  if (cancelled_) return;
-  std::swap(cancelHandler_, next);
-}
-
 void RepeatingTimer::resume() {
   std::lock_guard lock(queue_->mutex_);
   resumed_ = true;
@@ -81,22 +72,14 @@ void RepeatingTimer::resume() {
 
 void RepeatingTimer::cancel() {
   std::shared_ptr<Handler> event;
-  std::shared_ptr<Handler> onCancel;
   {
     std::lock_guard lock(queue_->mutex_);
     if (cancelled_) return;
     cancelled_ = true;
     queue_->disarm(this);
     event = std::move(event_);
-    onCancel = std::move(cancelHandler_);
   }
-  event.reset();
-  if (onCancel) queue_->async([onCancel] { (*onCancel)(); });
-}
-
-bool RepeatingTimer::isCancelled() const {
-  std::lock_guard lock(queue_->mutex_);
-  return cancelled_;
+  // The handler is released here, outside the queue's lock.
 }
 
 // ---------------------------------------------------------------------------

@@ -1,13 +1,13 @@
-#include "system_extensions/sim/sim_main_run_loop.h"
+#include "system_extensions/standin/standin_main_run_loop.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace sysext::sim {
+namespace sysext::standin {
 
-SimMainRunLoop::SimMainRunLoop(const WallClock& clock) : clock_(clock) {}
+StandinMainRunLoop::StandinMainRunLoop(const WallClock& clock) : clock_(clock) {}
 
-void SimMainRunLoop::post(Task task) {
+void StandinMainRunLoop::post(Task task) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(task));
@@ -15,7 +15,7 @@ void SimMainRunLoop::post(Task task) {
   wake_.notify_all();
 }
 
-void SimMainRunLoop::postAt(WallTime when, Task task) {
+void StandinMainRunLoop::postAt(WallTime when, Task task) {
   {
     std::lock_guard lock(mutex_);
     // After every task due at the same time or earlier: equal times keep
@@ -27,7 +27,7 @@ void SimMainRunLoop::postAt(WallTime when, Task task) {
   wake_.notify_all();
 }
 
-void SimMainRunLoop::queueDueTasksLocked(WallTime now) {
+void StandinMainRunLoop::queueDueTasksLocked(WallTime now) {
   auto firstPending = timed_.begin();
   while (firstPending != timed_.end() && !(now < firstPending->due)) {
     queue_.push_back(std::move(firstPending->task));
@@ -36,7 +36,7 @@ void SimMainRunLoop::queueDueTasksLocked(WallTime now) {
   timed_.erase(timed_.begin(), firstPending);
 }
 
-void SimMainRunLoop::runOnce(WallTime limitDate) {
+void StandinMainRunLoop::runOnce(WallTime limitDate) {
   std::unique_lock lock(mutex_);
   for (;;) {
     const WallTime now = clock_.now();
@@ -55,4 +55,4 @@ void SimMainRunLoop::runOnce(WallTime limitDate) {
   }
 }
 
-}  // namespace sysext::sim
+}  // namespace sysext::standin

@@ -74,10 +74,6 @@ class MemoryPixelBufferPool final : public PixelBufferPool {
   // for 64-byte aligned heap memory.
   static Made create(const PixelBufferAttributes& attributes, Allocator allocator = {});
 
-  // Whether a buffer handed out again loses its content tag (as a pool that
-  // does not keep attachments would). Default: it keeps it.
-  void setDropsTagsOnReuse(bool drops) { dropsTags_.store(drops, std::memory_order_relaxed); }
-
   PixelBufferResult createPixelBuffer(const PixelBufferAuxAttributes& aux) override;
 
   struct Counts {
@@ -96,7 +92,6 @@ class MemoryPixelBufferPool final : public PixelBufferPool {
   const size_t bytesPerRow_;
   const Allocator allocator_;
   std::shared_ptr<State> state_;  // shared with the buffers out of the pool
-  std::atomic<bool> dropsTags_{false};
 };
 
 }  // namespace camera::standin
