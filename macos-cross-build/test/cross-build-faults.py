@@ -22,6 +22,7 @@ Prints one line per case; exits 1 when a fault goes unnoticed or is
 reported without its name.
 """
 import functools
+import glob
 import json
 import os
 import re
@@ -30,7 +31,7 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from planted import run, run_cases  # noqa: E402
+from planted import plant, run, run_cases  # noqa: E402
 
 HOME = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOT = os.path.dirname(HOME)
@@ -159,15 +160,9 @@ def copy_tree(tmp):
 
 def tree_case(name, file, edit, target, expected, tmp, check='--languages-only'):
     tree = copy_tree(tmp)
-    path = os.path.join(tree, file)
-    with open(path) as f:
-        text = f.read()
-    for old, new in edit if isinstance(edit, list) else [edit]:
-        if old not in text:
-            return False, '%s no longer contains %r: update this case' % (file, old)
-        text = text.replace(old, new)
-    with open(path, 'w') as f:
-        f.write(text)
+    problem = plant(os.path.join(tree, file), edit if isinstance(edit, list) else [edit], file)
+    if problem:
+        return False, problem
     if file == 'CMakeLists.txt' and 'OBJCXX' in name:
         # The fault as it was: the languages enabled by one subfolder.
         sub = os.path.join(tree, 'platform', 'system-extensions', 'CMakeLists.txt')
@@ -189,25 +184,24 @@ def tree_case(name, file, edit, target, expected, tmp, check='--languages-only')
     return status != 0 and re.search(expected, output), output
 
 
-# name, file, (old, new): Apple lines of a file the cross-build compiles
-# outside its targets.
+# name, file (a glob), (old, new), message: Apple lines of a file the
+# cross-build compiles outside its targets.
 UNBUILT_EDITS = [
     ("Linux's two-argument pthread_setname_np in the camera stand-in's Apple lines fails",
-     'platform/camera/linux/current_thread.cpp',
+     'platform/camera/*/current_thread.cpp',
      ('  pthread_setname_np(name.c_str());', '  pthread_setname_np(pthread_self(), name.c_str());'),
-     r'FAILED platform/camera/linux/current_thread\.cpp(?s:.*)current_thread\.cpp:\d+:\d+: error: .*pthread_setname_np'),
+     r'FAILED platform/camera/\w+/current_thread\.cpp(?s:.*)current_thread\.cpp:\d+:\d+: error: .*pthread_setname_np'),
 ]
 
 
 def unbuilt_case(name, file, edit, expected, tmp):
     tree = copy_tree(tmp)
-    path = os.path.join(tree, file)
-    with open(path) as f:
-        text = f.read()
-    if edit[0] not in text:
-        return False, '%s no longer contains %r: update this case' % (file, edit[0])
-    with open(path, 'w') as f:
-        f.write(text.replace(edit[0], edit[1], 1))
+    paths = glob.glob(os.path.join(tree, file))
+    if len(paths) != 1:
+        return False, '%s matches %d files: update this case' % (file, len(paths))
+    problem = plant(paths[0], [edit], file)
+    if problem:
+        return False, problem
     status, output = run([sys.executable, os.path.join(HOME, 'checks', 'compile-unbuilt-sources.py'),
                           '--build-dir', BUILD, '--source-root', tree])
     return status != 0 and re.search(expected, output), output

@@ -20,7 +20,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 HOME = os.path.dirname(HERE)
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from planted import run, run_cases  # noqa: E402
+from planted import plant, run, run_cases  # noqa: E402
 
 ROOT = os.path.dirname(HOME)
 ZIG = os.environ.get('VANTORA_ZIG') or os.path.join(ROOT, '.tools', 'zig', 'ziglang', 'zig')
@@ -66,13 +66,9 @@ IMPORT_FIXTURES = [
 
 def sdk_case(name, file, edit, expected, tmp):
     shutil.copytree(os.path.join(HOME, 'sdk'), os.path.join(tmp, 'sdk'))
-    path = os.path.join(tmp, file)
-    with open(path) as f:
-        text = f.read()
-    if edit[0] not in text:
-        return False, '%s no longer contains %r: update this case' % (file, edit[0])
-    with open(path, 'w') as f:
-        f.write(text.replace(edit[0], edit[1], 1))
+    problem = plant(os.path.join(tmp, file), [edit], file)
+    if problem:
+        return False, problem
     status, output = run([sys.executable, os.path.join(HOME, 'checks', 'check-sdk-against-oracle.py'),
                           '--sdk', os.path.join(tmp, 'sdk')])
     return status != 0 and re.search(expected, output), output

@@ -10,6 +10,20 @@ def run(args, cwd=None):
     return result.returncode, result.stdout + result.stderr
 
 
+def plant(path, edits, shown):
+    """Makes each (old, new) edit to the file at path (its first occurrence).
+    Returns None, or why the fault could not be planted (shown names the file)."""
+    with open(path) as f:
+        text = f.read()
+    for old, new in edits:
+        if old not in text:
+            return '%s no longer contains %r: update this case' % (shown, old)
+        text = text.replace(old, new, 1)
+    with open(path, 'w') as f:
+        f.write(text)
+    return None
+
+
 def run_cases(cases):
     """cases: (function, arguments) pairs; each function takes its arguments
     (the case's name first) and a scratch folder, and returns (caught,
