@@ -1,9 +1,12 @@
 # Warnings and sanitizers for the project's own targets.
 #
 # project_warnings(<target>) turns on -Wall -Wextra -Werror for one of our
-# targets, Objective-C and Objective-C++ sources included. Dependencies are
-# built without it and their headers are included as SYSTEM, so their
-# warnings never fail the build.
+# targets, Objective-C and Objective-C++ sources included. Those also get the
+# checks -Wall leaves out of Objective-C: a @selector() no class declares, an
+# implementation whose parameter types differ from its declaration or from
+# the protocol method it implements. Dependencies are built without it and
+# their headers are included as SYSTEM, so their warnings never fail the
+# build.
 #
 # installer_deployment_target(<target>) builds one target for the
 # installer's minimum macOS (it starts on older systems than the rest and
@@ -11,7 +14,8 @@
 
 function(project_warnings target)
   target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:C,CXX,OBJC,OBJCXX>:-Wall -Wextra -Werror>)
+    $<$<COMPILE_LANGUAGE:C,CXX,OBJC,OBJCXX>:-Wall -Wextra -Werror>
+    $<$<COMPILE_LANGUAGE:OBJC,OBJCXX>:-Wundeclared-selector -Wmethod-signatures -Woverriding-method-mismatch>)
 endfunction()
 
 set(INSTALLER_DEPLOYMENT_TARGET "11.0" CACHE STRING

@@ -5,7 +5,7 @@
 #   3. the ThreadSanitizer build: C++ unit tests;
 #   4. the addons' and tools' script tests (Node's test runner) against the
 #      normal build;
-#   5. the macOS cross-build (scripts/cross-build-macos.sh: every Apple target
+#   5. the macOS cross-build (macos-cross-build/cross-build.sh: every Apple target
 #      compiled and linked to Mach-O for arm64 and x86_64 with Zig, products
 #      left in build-macos/), the inspection of its products, the stand-in
 #      SDK checked against Apple's generated declarations, the imports of
@@ -71,7 +71,7 @@ node_tests() {
 packed_imports_check() {
   rm -rf "$ROOT/build-macos/dist"
   node scripts/pack-addons.mjs --out "$ROOT/build-macos/dist" >/dev/null &&
-    python3 platform/macos-decls/check-macos-imports.py --build-dir "$ROOT/build-macos" --dist "$ROOT/build-macos/dist"
+    python3 macos-cross-build/checks/check-macos-imports.py --build-dir "$ROOT/build-macos" --dist "$ROOT/build-macos/dist"
 }
 
 ctest_in() {
@@ -83,11 +83,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
-# First, so that the syntax check of the normal build finds the Zig it
-# installs (it compiles portable files' Apple lines with it).
-run_step "macOS cross-build (arm64, x86_64)" timed bash scripts/cross-build-macos.sh
-run_step "macOS products inspection" timed python3 platform/macos-decls/check-macos-products.py --build-dir "$ROOT/build-macos"
-run_step "stand-in SDK against Apple's declarations" timed python3 platform/macos-decls/check-sdk-against-oracle.py
+run_step "macOS cross-build (arm64, x86_64)" timed bash macos-cross-build/cross-build.sh
+run_step "macOS products inspection" timed python3 macos-cross-build/checks/check-macos-products.py --build-dir "$ROOT/build-macos"
+run_step "stand-in SDK against Apple's declarations" timed python3 macos-cross-build/checks/check-sdk-against-oracle.py
 # The addons packed as a release packs them (the normal build's Linux
 # binaries and the cross-build's Mach-O ones), into a build folder.
 run_step "macOS imports (products and packed darwin prebuilds)" timed packed_imports_check
@@ -101,8 +99,8 @@ if ((${#node_tests[@]})); then
   run_step "script tests (node --test)" node_tests "$BUILD_DIR/node-tests.tap" -- "${node_tests[@]}"
 fi
 
-run_step "macOS cross-build planted faults" timed python3 platform/macos-decls/test/cross-build-faults.py
-run_step "stand-in SDK and imports planted faults" timed python3 platform/macos-decls/test/load-faults.py
+run_step "macOS cross-build planted faults" timed python3 macos-cross-build/test/cross-build-faults.py
+run_step "stand-in SDK and imports planted faults" timed python3 macos-cross-build/test/load-faults.py
 run_step "CI workflows (actionlint)" timed bash scripts/lint-workflows.sh
 
 # Node itself is not sanitized: the ASan runtime is preloaded so that it is

@@ -167,7 +167,7 @@ const products = fs.existsSync(crossBuild)
   : [];
 
 test('the Apple cross-build\'s addons pass, and fail once cut short',
-  { skip: products.length === 0 && 'no Apple cross-build here (scripts/cross-build-macos.sh)' }, () => {
+  { skip: products.length === 0 && 'no Apple cross-build here (macos-cross-build/cross-build.sh)' }, () => {
     for (const product of products) {
       for (const arch of ['arm64', 'x64']) {
         assert.doesNotThrow(() => checkBinary(product, { platform: 'darwin', arch }), `${product} for ${arch}`);

@@ -4,7 +4,7 @@
 // redone (a codesign signature is left alone), and what cannot be packed
 // stops the script with its reason. The Apple binaries here are small
 // libraries linked by the cross-build's Zig; without Zig (installed by
-// scripts/cross-build-macos.sh) those tests are skipped, saying why. They
+// macos-cross-build/cross-build.sh) those tests are skipped, saying why. They
 // take their Linux binaries from the normal build; against another build
 // (the sanitizer run of the addon tests) they are skipped too.
 import { test, before, after } from 'node:test';
@@ -26,7 +26,7 @@ const ZIG = process.env.VANTORA_ZIG || path.join(ROOT, '.tools', 'zig', 'ziglang
 const llvmTool = (name) => [`${name}-14`, name].find((tool) => spawnSync(tool, ['--version']).status === 0);
 const LIPO = llvmTool('llvm-lipo');
 const NM = llvmTool('llvm-nm');
-const appleProblem = !fs.existsSync(ZIG) ? `no Zig at ${ZIG} (scripts/cross-build-macos.sh installs it)`
+const appleProblem = !fs.existsSync(ZIG) ? `no Zig at ${ZIG} (macos-cross-build/cross-build.sh installs it)`
   : !LIPO || !NM ? 'llvm-lipo or llvm-nm missing (Debian package llvm)' : false;
 
 // A small Mach-O library with a local function, linked for one

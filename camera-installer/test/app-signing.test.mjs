@@ -6,7 +6,7 @@
 // next build; and the configurations that must fail at configure time.
 // The build runs in a copy of the repository, whose package.json the version
 // test changes. Skipped, saying why, when the cross-build's Zig is not
-// installed (scripts/cross-build-macos.sh installs it).
+// installed (macos-cross-build/cross-build.sh installs it).
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -21,7 +21,7 @@ const ROOT = path.join(HERE, '..', '..');
 const FAKE_CODESIGN = path.join(HERE, 'support', 'fake-codesign.mjs');
 const ZIG = path.join(ROOT, '.tools', 'zig', 'ziglang', 'zig');
 const skip = fs.existsSync(ZIG) ? false
-  : "the cross-build's Zig is not installed (scripts/cross-build-macos.sh installs it)";
+  : "the cross-build's Zig is not installed (macos-cross-build/cross-build.sh installs it)";
 
 const TEAM = '7VXQ4R2M3K';
 const APP_ID = 'com.vantora.studio';
@@ -135,7 +135,7 @@ function copyTree() {
 
 function configure(tree, build, options) {
   return spawnSync('cmake', ['-S', tree, '-B', build, '-G', 'Ninja',
-    `-DCMAKE_TOOLCHAIN_FILE=${path.join(tree, 'cmake', 'toolchains', 'zig-macos.cmake')}`,
+    `-DCMAKE_TOOLCHAIN_FILE=${path.join(tree, 'macos-cross-build', 'toolchain', 'zig-macos.cmake')}`,
     '-DMACOS_ARCH=arm64', '-DCOMPONENTS=camera-extension;camera-installer',
     `-DCODESIGN_PROGRAM=${FAKE_CODESIGN}`, ...options], { encoding: 'utf8', timeout: 600000 });
 }

@@ -1,3 +1,0 @@
-// Stand-in: same switches as <Availability.h>.
-#pragma once
-#include <Availability.h>

@@ -1,2 +1,0 @@
-// Never compiled: Cargo wants a target in every package. The crates this
-// package depends on are read as text by platform/macos-decls/sdk_oracle.py.
