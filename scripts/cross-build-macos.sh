@@ -1,9 +1,11 @@
 #!/bin/bash
 # Cross-builds the Apple configuration to Mach-O on this Linux machine: Zig's
 # clang and Mach-O linker over the stand-in SDK (platform/macos-decls/SDK),
-# one build per architecture (build-macos/arm64, build-macos/x86_64), merged
-# into universal products with lipo (build-macos/universal), which stay there
-# to be opened. Installs the pinned Zig into .tools/zig first.
+# one tree per architecture (the presets macos-arm64 and macos-x86_64:
+# build-macos/arm64, build-macos/x86_64), merged into universal products with
+# lipo (build-macos/universal), which stay there to be opened. Installs the
+# pinned Zig into .tools/zig and checks the SDK's stubs first.
+# `ctest --preset macos` then checks the products.
 #
 #   scripts/cross-build-macos.sh [--arch arm64|x86_64]...   (default: both)
 #
@@ -14,33 +16,18 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 source scripts/lib.sh
 
-OUT=${VANTORA_MACOS_BUILD_DIR:-$ROOT/build-macos}
-TOOLCHAIN=$ROOT/cmake/toolchains/zig-macos.cmake
-ZIG_REQUIREMENTS=$ROOT/cmake/toolchains/zig-macos/requirements.txt
+# The presets' folders.
+OUT=$ROOT/build-macos
 archs=()
 while (($#)); do
   case $1 in
-    --arch) archs+=("$2"); shift 2 ;;
+    --arch)
+      [[ ${2:-} == arm64 || ${2:-} == x86_64 ]] || { echo "$0: --arch takes arm64 or x86_64" >&2; exit 2; }
+      archs+=("$2"); shift 2 ;;
     *) echo "usage: $0 [--arch arm64|x86_64]..." >&2; exit 2 ;;
   esac
 done
 ((${#archs[@]})) || archs=(arm64 x86_64)
-
-# Zig from PyPI, the version pinned in requirements.txt, into .tools/zig
-# (a venv's pip installs it, so the system Python is left alone).
-install_zig() {
-  local pin version
-  pin=$(grep -E '^ziglang==' "$ZIG_REQUIREMENTS")
-  version=${pin#ziglang==}
-  if [[ -x $ROOT/.tools/zig/ziglang/zig && -d $ROOT/.tools/zig/ziglang-$version.dist-info ]]; then
-    return 0
-  fi
-  log "installing Zig $version (PyPI ziglang) into .tools/zig"
-  rm -rf "$ROOT/.tools/zig" "$ROOT/.tools/pip-venv"
-  python3 -m venv "$ROOT/.tools/pip-venv"
-  "$ROOT/.tools/pip-venv/bin/pip" install --quiet --disable-pip-version-check \
-      --target "$ROOT/.tools/zig" -r "$ZIG_REQUIREMENTS"
-}
 
 # Mach-O files of a build tree: the products, not objects or archives.
 mach_o_products() {
@@ -92,11 +79,9 @@ python3 platform/macos-decls/make-stubs.py --cc cmake/toolchains/zig-macos/zig-c
 
 for arch in "${archs[@]}"; do
   start=$SECONDS
-  log "cross-building the Apple configuration for $arch into $OUT/$arch"
-  cmake -S "$ROOT" -B "$OUT/$arch" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DMACOS_ARCH="$arch" \
-        -DMACOS_SIGN=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  cmake --build "$OUT/$arch" --parallel "$JOBS"
+  log "cross-building the Apple configuration for $arch into $OUT/$arch (preset macos-$arch)"
+  configure_preset "macos-$arch"
+  cmake --build --preset "macos-$arch" --parallel "$JOBS"
   echo "cross-build $arch: $((SECONDS - start)) s"
 done
 ((${#archs[@]} > 1)) && merge_universal
