@@ -94,7 +94,7 @@ test('the profile check names every way a profile does not fit', () => {
     ['a wildcard over another identifier', profile({ appId: `${TEAM}.com.other.*` }), DEVELOPER_ID,
       [`it grants the application identifier '${TEAM}.com.other.*', not '${TEAM}.${APP_ID}'`]],
     ['another team', profile({ team: 'Q1W2E3R4T5', appId: `Q1W2E3R4T5.${APP_ID}` }), DEVELOPER_ID,
-      [`it is for the team 'Q1W2E3R4T5', not TEAM_ID '${TEAM}'`,
+      [`it is for the team 'Q1W2E3R4T5', not VANTORA_TEAM_ID '${TEAM}'`,
         `it grants the application identifier 'Q1W2E3R4T5.${APP_ID}', not '${TEAM}.${APP_ID}'`]],
     ['no installation right', profile({ install: null }), DEVELOPER_ID, [`it does not grant ${INSTALL_RIGHT}`]],
     ['the installation right refused', profile({ install: '<false/>' }), DEVELOPER_ID,
