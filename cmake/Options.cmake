@@ -55,7 +55,9 @@ if(APPLE)
   find_program(VANTORA_CODESIGN_PROGRAM NAMES codesign rcodesign DOC "codesign or rcodesign (Apple builds)")
 endif()
 
-# Dependencies from npm.
+# Dependencies.
+set(VANTORA_FREETYPE_SOURCE_DIR "" CACHE PATH
+    "FreeType source tree built into faceprobe on Apple platforms (empty: fetched by scripts/fetch-freetype.sh)")
 set(VANTORA_LIBUIOHOOK_DIR ${CMAKE_SOURCE_DIR}/node_modules/uiohook-napi/libuiohook CACHE PATH
     "libuiohook sources (the libuiohook folder of the uiohook-napi npm package)")
 
@@ -72,7 +74,7 @@ function(print_options_summary)
     list(APPEND _shown CMAKE_OSX_ARCHITECTURES CMAKE_OSX_DEPLOYMENT_TARGET
          VANTORA_INSTALLER_DEPLOYMENT_TARGET VANTORA_MACOS_SIGN VANTORA_CODESIGN_IDENTITY
          VANTORA_CODESIGN_PROGRAM VANTORA_PROVISIONING_PROFILE VANTORA_PROVISIONING_PROFILE_CHECK
-         VANTORA_MACOS_CHECKS)
+         VANTORA_FREETYPE_SOURCE_DIR VANTORA_MACOS_CHECKS)
   endif()
   message(STATUS "Build options (cmake/Options.cmake):")
   foreach(_name IN LISTS _shown)
