@@ -6,13 +6,15 @@
 # copy of the camera extension in it with the extension's entitlements, then
 # the app with its own (camera-installer/macos/CMakeLists.txt).
 #
-#   MACOS_SIGN          sign at all (OFF: products are left as linked)
-#   CODESIGN_IDENTITY   signing identity; signed with the hardened runtime and
-#                       a secure timestamp. Empty: ad hoc signatures. The app
-#                       needs a provisioning profile with an identity
-#                       (PROVISIONING_PROFILE).
-#   CODESIGN_PROGRAM    `codesign` (Xcode command-line tools) or `rcodesign`
-#                       (ad hoc only)
+#   VANTORA_MACOS_SIGN        sign at all (OFF: products are left as linked)
+#   VANTORA_CODESIGN_IDENTITY signing identity; signed with the hardened
+#                             runtime and a secure timestamp. Empty: ad hoc
+#                             signatures. The app needs a provisioning
+#                             profile with an identity
+#                             (VANTORA_PROVISIONING_PROFILE).
+#   VANTORA_CODESIGN_PROGRAM  `codesign` (Xcode command-line tools) or
+#                             `rcodesign` (ad hoc only)
+# (options declared in Options.cmake)
 #
 # sign_macos_code(<target> [ENTITLEMENTS <file>]) signs <target>'s file, or
 # its bundle for a bundle target, after each build.
@@ -24,27 +26,22 @@ if(NOT APPLE)
   return()
 endif()
 
-option(MACOS_SIGN "Sign the macOS products after building them" ON)
-set(CODESIGN_IDENTITY "" CACHE STRING
-    "Code-signing identity (e.g. 'Developer ID Application: ...'); empty: ad hoc")
-find_program(CODESIGN_PROGRAM NAMES codesign rcodesign DOC "codesign or rcodesign")
-
-if(MACOS_SIGN AND NOT CODESIGN_PROGRAM)
+if(VANTORA_MACOS_SIGN AND NOT VANTORA_CODESIGN_PROGRAM)
   message(FATAL_ERROR "No code-signing program found: install the Xcode command-line tools "
-    "(xcode-select --install), point CODESIGN_PROGRAM to codesign or rcodesign, or configure "
-    "with -DMACOS_SIGN=OFF to leave the products unsigned.")
+    "(xcode-select --install), point VANTORA_CODESIGN_PROGRAM to codesign or rcodesign, or configure "
+    "with -DVANTORA_MACOS_SIGN=OFF to leave the products unsigned.")
 endif()
 
 function(macos_sign_command variable)
   cmake_parse_arguments(S "" "PATH;ENTITLEMENTS" "" ${ARGN})
-  if(NOT MACOS_SIGN)
+  if(NOT VANTORA_MACOS_SIGN)
     set(${variable} "" PARENT_SCOPE)
     return()
   endif()
   set(${variable}
     ${CMAKE_COMMAND}
-      -DCODESIGN_PROGRAM=${CODESIGN_PROGRAM}
-      -DCODESIGN_IDENTITY=${CODESIGN_IDENTITY}
+      -DCODESIGN_PROGRAM=${VANTORA_CODESIGN_PROGRAM}
+      -DCODESIGN_IDENTITY=${VANTORA_CODESIGN_IDENTITY}
       -DENTITLEMENTS=${S_ENTITLEMENTS}
       -DSIGN_PATH=${S_PATH}
       -P ${PROJECT_SOURCE_DIR}/cmake/CodeSignStep.cmake

@@ -10,9 +10,11 @@
 # The addon exports the two registration entry points and the
 # EXPORTED_SYMBOLS named, and nothing else: its own code and every static
 # library linked into it are hidden (an exported-symbols list on Apple
-# platforms, a version script elsewhere). CTest entries check with `nm -D`
-# that the built file exports exactly those, and that the declared Node-API
-# version is 4.
+# platforms, a version script elsewhere). In a tree without sanitizers,
+# CTest entries check with `nm -D` that the built file exports exactly
+# those, and that the declared Node-API version is 4 (a sanitizer build's
+# addon needs its runtime preloaded to load at all; its script tests do
+# that, see ScriptTest.cmake).
 
 # Node's headers: those of the `node` found on the PATH (its installation
 # prefix's include/node, whichever way Node was installed: Debian, the
@@ -40,7 +42,7 @@ find_path(NODE_ADDON_API_DIR napi.h
 
 # A small module that reads another addon's declared Node-API version from
 # inside Node, where the addon's Node-API symbols resolve as in a real load.
-if(NOT TARGET api-version-probe AND NOT APPLE AND NOT UNIT_TESTS_ONLY AND NODE_API_INCLUDE_DIR)
+if(NOT TARGET api-version-probe AND NOT APPLE AND VANTORA_ADDONS AND VANTORA_SANITIZE STREQUAL "" AND NODE_API_INCLUDE_DIR)
   add_library(api-version-probe MODULE ${CMAKE_SOURCE_DIR}/scripts/api-version-probe.c)
   project_warnings(api-version-probe)
   set_target_properties(api-version-probe PROPERTIES PREFIX "" SUFFIX ".node"
@@ -109,7 +111,7 @@ function(add_node_addon target)
     # Node-API symbols come from the process that loads the addon.
     target_link_options(${target} PRIVATE "LINKER:-undefined,dynamic_lookup")
     sign_macos_code(${target})
-  else()
+  elseif(VANTORA_SANITIZE STREQUAL "")
     add_test(NAME ${target}.exports
       COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-addon-exports.sh $<TARGET_FILE:${target}> ${_exports})
     set_tests_properties(${target}.exports PROPERTIES LABELS "addon")

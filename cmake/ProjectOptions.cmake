@@ -18,28 +18,23 @@ function(project_warnings target)
     $<$<COMPILE_LANGUAGE:OBJC,OBJCXX>:-Wundeclared-selector -Wmethod-signatures -Woverriding-method-mismatch>)
 endfunction()
 
-set(INSTALLER_DEPLOYMENT_TARGET "11.0" CACHE STRING
-    "Minimum macOS version of lensbridge-setup and the libraries it links (Apple builds)")
-
 function(installer_deployment_target target)
   if(APPLE)
     # Comes after the global -mmacosx-version-min on the command lines, so
     # it wins, for compiling and for the Mach-O build-version load command.
-    target_compile_options(${target} PRIVATE -mmacosx-version-min=${INSTALLER_DEPLOYMENT_TARGET})
+    target_compile_options(${target} PRIVATE -mmacosx-version-min=${VANTORA_INSTALLER_DEPLOYMENT_TARGET})
     get_target_property(_type ${target} TYPE)
     if(NOT _type STREQUAL "STATIC_LIBRARY")
-      target_link_options(${target} PRIVATE -mmacosx-version-min=${INSTALLER_DEPLOYMENT_TARGET})
+      target_link_options(${target} PRIVATE -mmacosx-version-min=${VANTORA_INSTALLER_DEPLOYMENT_TARGET})
     endif()
   endif()
 endfunction()
 
-if(SANITIZE STREQUAL "address")
+if(VANTORA_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-elseif(SANITIZE STREQUAL "thread")
+elseif(VANTORA_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
-elseif(NOT SANITIZE STREQUAL "")
-  message(FATAL_ERROR "SANITIZE must be empty, 'address' or 'thread', not '${SANITIZE}'")
 endif()

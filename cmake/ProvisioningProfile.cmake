@@ -59,7 +59,7 @@ function(provisioning_profile_problems variable)
 
   _profile_value(_team "${_text}" TeamIdentifier)
   if(NOT _team STREQUAL P_TEAM_ID)
-    list(APPEND _problems "it is for the team '${_team}', not TEAM_ID '${P_TEAM_ID}'")
+    list(APPEND _problems "it is for the team '${_team}', not VANTORA_TEAM_ID '${P_TEAM_ID}'")
   endif()
 
   set(_wanted "${P_TEAM_ID}.${P_APP_ID}")

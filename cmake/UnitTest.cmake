@@ -6,7 +6,6 @@
 # On Apple platforms GoogleTest is optional: without it there are no unit
 # test targets (the programs and addons still build). Nor are there in a
 # build for several architectures: Homebrew's GoogleTest has one.
-# In a SANITIZE_ADDONS build they are left out of the default build.
 
 list(LENGTH CMAKE_OSX_ARCHITECTURES _architecture_count)
 if(APPLE AND _architecture_count GREATER 1)
@@ -31,10 +30,6 @@ function(add_unit_test name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
-  if(SANITIZE_ADDONS)
-    # That build is for the addons; build-asan/ runs the unit tests.
-    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
-  endif()
   project_warnings(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
   if(T_INCLUDES)

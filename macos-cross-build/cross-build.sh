@@ -1,12 +1,14 @@
 #!/bin/bash
 # Cross-builds the Apple configuration to Mach-O on this Linux machine: Zig's
 # clang and Mach-O linker over the stand-in SDK (macos-cross-build/sdk),
-# one build per architecture (build-macos/arm64, build-macos/x86_64), merged
-# into universal products with lipo (build-macos/universal), which stay there
-# to be opened. Installs the pinned Zig into .tools/zig first. For each
+# one tree per architecture (the presets macos-arm64 and macos-x86_64:
+# build-macos/arm64, build-macos/x86_64), merged into universal products with
+# lipo (build-macos/universal), which stay there to be opened. Installs the
+# pinned Zig into .tools/zig and checks the SDK's stubs first. For each
 # architecture it also compiles what the build leaves out: the stand-in
 # SDK's self-test and the Apple sources no target compiles
-# (checks/compile-unbuilt-sources.py). See README.md beside this script.
+# (checks/compile-unbuilt-sources.py). `ctest --preset macos` then checks the
+# products. See README.md beside this script.
 #
 #   macos-cross-build/cross-build.sh [--arch arm64|x86_64]...   (default: both)
 #
@@ -17,33 +19,18 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 source scripts/lib.sh
 
-OUT=${VANTORA_MACOS_BUILD_DIR:-$ROOT/build-macos}
-TOOLCHAIN=$ROOT/macos-cross-build/toolchain/zig-macos.cmake
-ZIG_REQUIREMENTS=$ROOT/macos-cross-build/toolchain/requirements.txt
+# The presets' folders.
+OUT=$ROOT/build-macos
 archs=()
 while (($#)); do
   case $1 in
-    --arch) archs+=("$2"); shift 2 ;;
+    --arch)
+      [[ ${2:-} == arm64 || ${2:-} == x86_64 ]] || { echo "$0: --arch takes arm64 or x86_64" >&2; exit 2; }
+      archs+=("$2"); shift 2 ;;
     *) echo "usage: $0 [--arch arm64|x86_64]..." >&2; exit 2 ;;
   esac
 done
 ((${#archs[@]})) || archs=(arm64 x86_64)
-
-# Zig from PyPI, the version pinned in requirements.txt, into .tools/zig
-# (a venv's pip installs it, so the system Python is left alone).
-install_zig() {
-  local pin version
-  pin=$(grep -E '^ziglang==' "$ZIG_REQUIREMENTS")
-  version=${pin#ziglang==}
-  if [[ -x $ROOT/.tools/zig/ziglang/zig && -d $ROOT/.tools/zig/ziglang-$version.dist-info ]]; then
-    return 0
-  fi
-  log "installing Zig $version (PyPI ziglang) into .tools/zig"
-  rm -rf "$ROOT/.tools/zig" "$ROOT/.tools/pip-venv"
-  python3 -m venv "$ROOT/.tools/pip-venv"
-  "$ROOT/.tools/pip-venv/bin/pip" install --quiet --disable-pip-version-check \
-      --target "$ROOT/.tools/zig" -r "$ZIG_REQUIREMENTS"
-}
 
 # Mach-O files of a build tree: the products, not objects or archives.
 mach_o_products() {
@@ -95,11 +82,9 @@ python3 macos-cross-build/checks/make-stubs.py --cc macos-cross-build/toolchain/
 
 for arch in "${archs[@]}"; do
   start=$SECONDS
-  log "cross-building the Apple configuration for $arch into $OUT/$arch"
-  cmake -S "$ROOT" -B "$OUT/$arch" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DMACOS_ARCH="$arch" \
-        -DMACOS_SIGN=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-  cmake --build "$OUT/$arch" --parallel "$JOBS"
+  log "cross-building the Apple configuration for $arch into $OUT/$arch (preset macos-$arch)"
+  configure_preset "macos-$arch"
+  cmake --build --preset "macos-$arch" --parallel "$JOBS"
   log "compiling for $arch what the build leaves out: the stand-in SDK's self-test, Apple sources of no target"
   python3 macos-cross-build/checks/compile-unbuilt-sources.py --build-dir "$OUT/$arch"
   echo "cross-build $arch: $((SECONDS - start)) s"

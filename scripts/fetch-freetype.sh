@@ -26,7 +26,7 @@ key=$({ sha256sum "$lock" 2>/dev/null || shasum -a 256 "$lock"; } | cut -c1-16)
 folder=$ROOT/.tools/freetype/$key
 if [[ ! -f $folder/.complete ]]; then
   command -v cargo >/dev/null || {
-    echo "fetch-freetype: cargo not found; it fetches FreeType's source from crates.io (install Rust, or pass FREETYPE_SOURCE_DIR)" >&2
+    echo "fetch-freetype: cargo not found; it fetches FreeType's source from crates.io (install Rust, or configure with VANTORA_FREETYPE_SOURCE_DIR)" >&2
     exit 1
   }
   echo "fetch-freetype: fetching freetype-sys $version into ${folder#"$ROOT"/}" >&2

@@ -87,29 +87,47 @@ install_bench_npm_packages() {
   fi
 }
 
+# Zig from PyPI, the version pinned in requirements.txt, into .tools/zig
+# (a venv's pip installs it, so the system Python is left alone): the
+# compiler and linker of the Apple cross-build.
+install_zig() {
+  local requirements=$ROOT/macos-cross-build/toolchain/requirements.txt pin version
+  pin=$(grep -E '^ziglang==' "$requirements")
+  version=${pin#ziglang==}
+  if [[ -x $ROOT/.tools/zig/ziglang/zig && -d $ROOT/.tools/zig/ziglang-$version.dist-info ]]; then
+    return 0
+  fi
+  log "installing Zig $version (PyPI ziglang) into .tools/zig"
+  rm -rf "$ROOT/.tools/zig" "$ROOT/.tools/pip-venv"
+  python3 -m venv "$ROOT/.tools/pip-venv"
+  "$ROOT/.tools/pip-venv/bin/pip" install --quiet --disable-pip-version-check \
+      --target "$ROOT/.tools/zig" -r "$requirements"
+}
+
+# configure_preset PRESET [DIR]: configures the tree CMakePresets.json names
+# PRESET (in DIR instead of the preset's folder when given).
+configure_preset() {
+  local preset=$1 dir=${2:-}
+  cmake -S "$ROOT" --preset "$preset" ${dir:+-B "$dir"} >/dev/null
+}
+
 # build_targets TARGET...: builds those targets of the normal build,
 # configuring it first if it never was.
 build_targets() {
   if [[ ! -f $BUILD_DIR/build.ninja ]]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
+    configure_preset dev "$BUILD_DIR"
   fi
   cmake --build "$BUILD_DIR" --target "$@" >/dev/null
 }
 
-# configure_and_build DIR [cmake args...]
-configure_and_build() {
-  local dir=$1; shift
-  log "configuring and building $dir $*"
-  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "$JOBS"
-}
-
 # The set-up every command starts with: what is missing gets installed, then
-# the normal build is configured and built.
+# the normal build (the dev preset) is configured and built.
 set_up_normal_build() {
   install_apt_packages
   install_npm_packages
-  configure_and_build "$BUILD_DIR" -DSANITIZE=
+  log "configuring and building $BUILD_DIR (preset dev)"
+  configure_preset dev "$BUILD_DIR"
+  cmake --build "$BUILD_DIR" --parallel "$JOBS"
 }
 
 # What git sees changed or untracked in the work tree (ignored folders such

@@ -129,7 +129,7 @@ export function releaseBuildProblem(buildDir) {
   if (!fs.existsSync(cache)) return `${buildDir} is not a configured build (run scripts/pack.sh)`;
   const text = fs.readFileSync(cache, 'utf8');
   const value = (name) => (text.match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm')) || [])[1] || '';
-  if (value('SANITIZE') !== '') return `${buildDir} is a sanitizer build (SANITIZE=${value('SANITIZE')})`;
+  if (value('VANTORA_SANITIZE') !== '') return `${buildDir} is a sanitizer build (VANTORA_SANITIZE=${value('VANTORA_SANITIZE')})`;
   if (!['Release', 'RelWithDebInfo', 'MinSizeRel'].includes(value('CMAKE_BUILD_TYPE'))) {
     return `${buildDir} is a ${value('CMAKE_BUILD_TYPE') || 'untyped'} build, not a release build`;
   }

@@ -17,7 +17,7 @@ install_apt_packages
 install_npm_packages
 log "building the addons in $BUILD_DIR"
 if [[ ! -f $BUILD_DIR/build.ninja ]]; then
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
+  configure_preset dev "$BUILD_DIR"
 fi
 cmake --build "$BUILD_DIR" --parallel "$JOBS" --target keywatch typecatalog faceprobe faultguard
 log "packing into dist/"

@@ -195,16 +195,16 @@ test('a Mach-O binary signed by codesign is packed as built', { skip: releaseBui
 
 test('what cannot be packed stops the script with the reason', () => {
   const debugBuild = writeFiles(path.join(scratch, 'build-debug'), {
-    'CMakeCache.txt': 'SANITIZE:STRING=\nCMAKE_BUILD_TYPE:STRING=Debug\n',
+    'CMakeCache.txt': 'VANTORA_SANITIZE:STRING=\nCMAKE_BUILD_TYPE:STRING=Debug\n',
   });
   const asanBuild = writeFiles(path.join(scratch, 'build-asan'), {
-    'CMakeCache.txt': 'SANITIZE:STRING=address\nCMAKE_BUILD_TYPE:STRING=Debug\n',
+    'CMakeCache.txt': 'VANTORA_SANITIZE:STRING=address\nCMAKE_BUILD_TYPE:STRING=Debug\n',
   });
   const emptyBuild = writeFiles(path.join(scratch, 'build-empty'), {
-    'CMakeCache.txt': 'SANITIZE:STRING=\nCMAKE_BUILD_TYPE:STRING=RelWithDebInfo\n',
+    'CMakeCache.txt': 'VANTORA_SANITIZE:STRING=\nCMAKE_BUILD_TYPE:STRING=RelWithDebInfo\n',
   });
   const linuxBuild = writeFiles(path.join(scratch, 'build-linux'), {
-    'CMakeCache.txt': 'SANITIZE:STRING=\nCMAKE_BUILD_TYPE:STRING=Release\n',
+    'CMakeCache.txt': 'VANTORA_SANITIZE:STRING=\nCMAKE_BUILD_TYPE:STRING=Release\n',
     'addons/faceprobe/faceprobe.node': elfX64(),
   });
   const oddMac = writeFiles(path.join(scratch, 'build-macos-odd'), {

@@ -94,7 +94,7 @@ test('the profile check names every way a profile does not fit', () => {
     ['a wildcard over another identifier', profile({ appId: `${TEAM}.com.other.*` }), DEVELOPER_ID,
       [`it grants the application identifier '${TEAM}.com.other.*', not '${TEAM}.${APP_ID}'`]],
     ['another team', profile({ team: 'Q1W2E3R4T5', appId: `Q1W2E3R4T5.${APP_ID}` }), DEVELOPER_ID,
-      [`it is for the team 'Q1W2E3R4T5', not TEAM_ID '${TEAM}'`,
+      [`it is for the team 'Q1W2E3R4T5', not VANTORA_TEAM_ID '${TEAM}'`,
         `it grants the application identifier 'Q1W2E3R4T5.${APP_ID}', not '${TEAM}.${APP_ID}'`]],
     ['no installation right', profile({ install: null }), DEVELOPER_ID, [`it does not grant ${INSTALL_RIGHT}`]],
     ['the installation right refused', profile({ install: '<false/>' }), DEVELOPER_ID,
@@ -136,8 +136,8 @@ function copyTree() {
 function configure(tree, build, options) {
   return spawnSync('cmake', ['-S', tree, '-B', build, '-G', 'Ninja',
     `-DCMAKE_TOOLCHAIN_FILE=${path.join(tree, 'macos-cross-build', 'toolchain', 'zig-macos.cmake')}`,
-    '-DMACOS_ARCH=arm64', '-DCOMPONENTS=camera-extension;camera-installer',
-    `-DCODESIGN_PROGRAM=${FAKE_CODESIGN}`, ...options], { encoding: 'utf8', timeout: 600000 });
+    '-DVANTORA_MACOS_ARCH=arm64', '-DVANTORA_ADDONS=OFF',
+    `-DVANTORA_CODESIGN_PROGRAM=${FAKE_CODESIGN}`, ...options], { encoding: 'utf8', timeout: 600000 });
 }
 
 describe('configuring the Apple build', { skip }, () => {
@@ -148,17 +148,17 @@ describe('configuring the Apple build', { skip }, () => {
     const otherTeam = scratchFile('other-team.provisionprofile',
       profile({ team: 'Q1W2E3R4T5', appId: `Q1W2E3R4T5.${APP_ID}` }));
     const cases = [
-      ['an identity without a profile', [`-DCODESIGN_IDENTITY=${DEVELOPER_ID}`],
-        /CODESIGN_IDENTITY is set, but PROVISIONING_PROFILE is not\. .* kills the app at launch/],
-      ['a profile of another team', [`-DCODESIGN_IDENTITY=${DEVELOPER_ID}`, `-DPROVISIONING_PROFILE=${otherTeam}`],
-        /PROVISIONING_PROFILE '[^']*other-team\.provisionprofile' does not fit this build: it is for the team 'Q1W2E3R4T5'/],
+      ['an identity without a profile', [`-DVANTORA_CODESIGN_IDENTITY=${DEVELOPER_ID}`],
+        /VANTORA_CODESIGN_IDENTITY is set, but VANTORA_PROVISIONING_PROFILE is not\. .* kills the app at launch/],
+      ['a profile of another team', [`-DVANTORA_CODESIGN_IDENTITY=${DEVELOPER_ID}`, `-DVANTORA_PROVISIONING_PROFILE=${otherTeam}`],
+        /VANTORA_PROVISIONING_PROFILE '[^']*other-team\.provisionprofile' does not fit this build: it is for the team 'Q1W2E3R4T5'/],
       ['a mach service name that only starts with the group\'s characters',
-        [`-DCAMERA_EXTENSION_MACH_SERVICE_NAME=${TEAM}.${APP_ID}-cam`],
+        [`-DVANTORA_CAMERA_EXTENSION_MACH_SERVICE_NAME=${TEAM}.${APP_ID}-cam`],
         /mach service name '7VXQ4R2M3K\.com\.vantora\.studio-cam' does not start with its application group/],
-      ['a mach service name that is the group and a dot', [`-DCAMERA_EXTENSION_MACH_SERVICE_NAME=${TEAM}.${APP_ID}.`],
+      ['a mach service name that is the group and a dot', [`-DVANTORA_CAMERA_EXTENSION_MACH_SERVICE_NAME=${TEAM}.${APP_ID}.`],
         /mach service name '7VXQ4R2M3K\.com\.vantora\.studio\.' does not start/],
-      ['a build number with four parts', ['-DBUNDLE_BUILD_NUMBER=1.2.3.4'],
-        /BUNDLE_BUILD_NUMBER '1\.2\.3\.4' is not one to three period-separated integers/],
+      ['a build number with four parts', ['-DVANTORA_BUNDLE_BUILD_NUMBER=1.2.3.4'],
+        /VANTORA_BUNDLE_BUILD_NUMBER '1\.2\.3\.4' is not one to three period-separated integers/],
     ];
     cases.forEach(([what, options, message], i) => {
       const run = configure(tree, path.join(scratch, `refused-${i}`), options);
@@ -240,7 +240,7 @@ describe('the container app, assembled and signed', { skip }, () => {
   });
 
   test('a build number becomes CFBundleVersion of both bundles, the short version stays', () => {
-    const run = configure(tree, build, ['-DBUNDLE_BUILD_NUMBER=7']);
+    const run = configure(tree, build, ['-DVANTORA_BUNDLE_BUILD_NUMBER=7']);
     assert.equal(run.status, 0, run.stdout + run.stderr);
     const signed = buildApp();
     for (const plist of [path.join(app(), 'Contents', 'Info.plist'), path.join(extension(), 'Contents', 'Info.plist')]) {
@@ -252,7 +252,7 @@ describe('the container app, assembled and signed', { skip }, () => {
 
   test('with an identity and its profile: the hardened runtime, the profile inside, every entitlement', () => {
     const good = scratchFile('good.provisionprofile', profile());
-    const run = configure(tree, build, [`-DCODESIGN_IDENTITY=${DEVELOPER_ID}`, `-DPROVISIONING_PROFILE=${good}`]);
+    const run = configure(tree, build, [`-DVANTORA_CODESIGN_IDENTITY=${DEVELOPER_ID}`, `-DVANTORA_PROVISIONING_PROFILE=${good}`]);
     assert.equal(run.status, 0, run.stdout + run.stderr);
     const signed = buildApp();
     checkInsideOut(signed, DEVELOPER_ID);

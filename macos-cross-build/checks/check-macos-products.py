@@ -206,10 +206,10 @@ def main():
         check_languages(os.path.join(args.build_dir, arch))
     with open(os.path.join(ROOT, 'package.json')) as package:
         version = json.load(package)['version']
-    app_name, app_id = cache['CONTAINER_APP_NAME'], cache['CONTAINER_APP_BUNDLE_ID']
-    extension_id, team = cache['CAMERA_EXTENSION_BUNDLE_ID'], cache['TEAM_ID']
-    app_group = '%s.%s' % (team, cache['APP_GROUP_NAME'])
-    bundle_version = cache.get('BUNDLE_BUILD_NUMBER') or version
+    app_name, app_id = cache['VANTORA_CONTAINER_APP_NAME'], cache['VANTORA_CONTAINER_APP_BUNDLE_ID']
+    extension_id, team = cache['VANTORA_CAMERA_EXTENSION_BUNDLE_ID'], cache['VANTORA_TEAM_ID']
+    app_group = '%s.%s' % (team, cache['VANTORA_APP_GROUP_NAME'])
+    bundle_version = cache.get('VANTORA_BUNDLE_BUILD_NUMBER') or version
 
     # Bundle layout.
     app = os.path.join(universal, 'camera-installer', app_name + '.app')

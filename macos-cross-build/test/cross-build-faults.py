@@ -173,7 +173,7 @@ def tree_case(name, file, edit, target, expected, tmp, check='--languages-only')
     build = os.path.join(tmp, 'build')
     status, output = run(['cmake', '-S', tree, '-B', build, '-G', 'Ninja',
                           '-DCMAKE_TOOLCHAIN_FILE=' + os.path.join(tree, 'macos-cross-build', 'toolchain', 'zig-macos.cmake'),
-                          '-DMACOS_ARCH=arm64', '-DMACOS_SIGN=OFF', '-DCMAKE_EXPORT_COMPILE_COMMANDS=ON'])
+                          '-DVANTORA_MACOS_ARCH=arm64', '-DVANTORA_MACOS_SIGN=OFF', '-DCMAKE_EXPORT_COMPILE_COMMANDS=ON'])
     if status == 0:
         status, more = run(['cmake', '--build', build, '--target', target])
         output += more

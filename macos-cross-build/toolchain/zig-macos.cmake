@@ -4,7 +4,7 @@
 # One architecture per build (Zig compiles for one at a time):
 #
 #   cmake -S . -B build-macos/arm64 -G Ninja \
-#         -DCMAKE_TOOLCHAIN_FILE=macos-cross-build/toolchain/zig-macos.cmake -DMACOS_ARCH=arm64
+#         -DCMAKE_TOOLCHAIN_FILE=macos-cross-build/toolchain/zig-macos.cmake -DVANTORA_MACOS_ARCH=arm64
 #
 # macos-cross-build/cross-build.sh installs Zig, builds both architectures and
 # merges them with lipo.
@@ -12,19 +12,19 @@
 set(CMAKE_SYSTEM_NAME Darwin)
 set(CMAKE_SYSTEM_VERSION 22.0)  # macOS 13
 
-if(NOT DEFINED MACOS_ARCH)
-  set(MACOS_ARCH "$ENV{VANTORA_MACOS_ARCH}")
+if(NOT DEFINED VANTORA_MACOS_ARCH)
+  set(VANTORA_MACOS_ARCH "$ENV{VANTORA_MACOS_ARCH}")
 endif()
-if(NOT MACOS_ARCH)
-  set(MACOS_ARCH arm64)
+if(NOT VANTORA_MACOS_ARCH)
+  set(VANTORA_MACOS_ARCH arm64)
 endif()
-if(NOT MACOS_ARCH MATCHES "^(arm64|x86_64)$")
-  message(FATAL_ERROR "MACOS_ARCH must be arm64 or x86_64, not '${MACOS_ARCH}'")
+if(NOT VANTORA_MACOS_ARCH MATCHES "^(arm64|x86_64)$")
+  message(FATAL_ERROR "VANTORA_MACOS_ARCH must be arm64 or x86_64, not '${VANTORA_MACOS_ARCH}'")
 endif()
 # try_compile projects read this file again: hand them the architecture.
-set(ENV{VANTORA_MACOS_ARCH} "${MACOS_ARCH}")
-set(CMAKE_SYSTEM_PROCESSOR ${MACOS_ARCH})
-set(CMAKE_OSX_ARCHITECTURES ${MACOS_ARCH} CACHE STRING "One architecture per Zig build" FORCE)
+set(ENV{VANTORA_MACOS_ARCH} "${VANTORA_MACOS_ARCH}")
+set(CMAKE_SYSTEM_PROCESSOR ${VANTORA_MACOS_ARCH})
+set(CMAKE_OSX_ARCHITECTURES ${VANTORA_MACOS_ARCH} CACHE STRING "One architecture per Zig build" FORCE)
 
 set(_zig_wrappers "${CMAKE_CURRENT_LIST_DIR}")
 set(CMAKE_C_COMPILER "${_zig_wrappers}/zig-cc")

@@ -9,10 +9,10 @@ set(_uiohook_patches
   ${CMAKE_CURRENT_LIST_DIR}/libuiohook-x11.patch
   ${CMAKE_CURRENT_LIST_DIR}/libuiohook-darwin.patch)
 set(_uiohook_src ${CMAKE_CURRENT_BINARY_DIR}/libuiohook-patched/src)
-file(GLOB_RECURSE _uiohook_originals RELATIVE ${LIBUIOHOOK_DIR}/src
-  ${LIBUIOHOOK_DIR}/src/*.c ${LIBUIOHOOK_DIR}/src/*.h)
+file(GLOB_RECURSE _uiohook_originals RELATIVE ${VANTORA_LIBUIOHOOK_DIR}/src
+  ${VANTORA_LIBUIOHOOK_DIR}/src/*.c ${VANTORA_LIBUIOHOOK_DIR}/src/*.h)
 list(TRANSFORM _uiohook_originals PREPEND ${_uiohook_src}/ OUTPUT_VARIABLE _uiohook_copies)
-list(TRANSFORM _uiohook_originals PREPEND ${LIBUIOHOOK_DIR}/src/)
+list(TRANSFORM _uiohook_originals PREPEND ${VANTORA_LIBUIOHOOK_DIR}/src/)
 find_program(PATCH_EXECUTABLE patch REQUIRED)
 set(_uiohook_patch_commands)
 foreach(_patch IN LISTS _uiohook_patches)
@@ -22,20 +22,20 @@ endforeach()
 add_custom_command(
   OUTPUT ${_uiohook_copies}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_uiohook_src}
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${LIBUIOHOOK_DIR}/src ${_uiohook_src}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${VANTORA_LIBUIOHOOK_DIR}/src ${_uiohook_src}
   ${_uiohook_patch_commands}
   DEPENDS ${_uiohook_patches} ${_uiohook_originals}
   COMMENT "Copying and patching libuiohook's sources"
   VERBATIM)
 if(APPLE)
-  file(GLOB _uiohook_sources RELATIVE ${LIBUIOHOOK_DIR}/src ${LIBUIOHOOK_DIR}/src/darwin/*.c)
+  file(GLOB _uiohook_sources RELATIVE ${VANTORA_LIBUIOHOOK_DIR}/src ${VANTORA_LIBUIOHOOK_DIR}/src/darwin/*.c)
 else()
-  file(GLOB _uiohook_sources RELATIVE ${LIBUIOHOOK_DIR}/src ${LIBUIOHOOK_DIR}/src/x11/*.c)
+  file(GLOB _uiohook_sources RELATIVE ${VANTORA_LIBUIOHOOK_DIR}/src ${VANTORA_LIBUIOHOOK_DIR}/src/x11/*.c)
 endif()
 list(TRANSFORM _uiohook_sources PREPEND ${_uiohook_src}/)
 add_library(uiohook SHARED ${_uiohook_src}/logger.c ${_uiohook_sources})
 target_include_directories(uiohook SYSTEM
-  PUBLIC ${LIBUIOHOOK_DIR}/include
+  PUBLIC ${VANTORA_LIBUIOHOOK_DIR}/include
   PRIVATE ${_uiohook_src})
 target_compile_options(uiohook PRIVATE -w)
 set_target_properties(uiohook PROPERTIES
