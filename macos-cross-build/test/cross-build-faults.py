@@ -37,7 +37,7 @@ HOME = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOT = os.path.dirname(HOME)
 ZIG_CC = os.path.join(HOME, 'toolchain', 'zig-cc')
 FAULTY_SOURCES = os.path.join(HOME, 'test', 'fixtures')
-BUILD = os.path.join(os.environ.get('VANTORA_MACOS_BUILD_DIR') or os.path.join(ROOT, 'build-macos'), 'arm64')
+BUILD = os.path.join(ROOT, 'build-macos', 'arm64')  # the macos-arm64 preset's tree
 
 # name, source, language, link arguments, message that must appear
 FIXTURES = [
